@@ -41,16 +41,16 @@ class VirtualClock final : public Clock {
 public:
     /// `epochUnix`: the wall-clock time the run pretends to start at.
     explicit VirtualClock(double epochUnix = 1.7e9) : epoch_(epochUnix) {}
-    double seconds() const override { return micros_.load() * 1e-6; }
+    double seconds() const override { return seconds_.load(); }
     double unixSeconds() const override { return epoch_ + seconds(); }
     bool isVirtual() const override { return true; }
     void advance(double secondsToAdd) override {
-        if (secondsToAdd > 0) micros_.fetch_add(static_cast<int64_t>(secondsToAdd * 1e6 + 0.5));
+        if (secondsToAdd > 0) seconds_.fetch_add(secondsToAdd);
     }
 
 private:
     double epoch_;
-    std::atomic<int64_t> micros_{0};
+    std::atomic<double> seconds_{0.0};
 };
 
 }  // namespace eng
