@@ -1,22 +1,30 @@
-# trapline_test(NAME SOURCES a.cpp b.cpp LIBS lib...)
-# One executable per test group; CTest runs them in parallel.
-function(trapline_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
+# Build helpers shared by every folder.
+#
+# trapline_library(NAME DEPS dep...): a static library from every .cpp in the
+# calling folder (not below it). It joins trapline_all, which the game, the
+# tests and the benchmarks link.
+function(trapline_library name)
+  cmake_parse_arguments(L "" "" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${name} STATIC ${srcs})
+  target_link_libraries(${name} PUBLIC ${L_DEPS})
+  target_link_libraries(trapline_all INTERFACE ${name})
+endfunction()
+
+# trapline_test_folder(DIR): one test executable for every .cpp in DIR, named
+# after the folder (tests/engine/core -> test_engine_core). CTest runs the
+# executables in parallel.
+function(trapline_test_folder dir)
+  file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(NOT srcs)
+    return()
+  endif()
+  file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/tests ${dir})
+  string(REPLACE "/" "_" name "test_${rel}")
+  add_executable(${name} ${srcs})
+  target_link_libraries(${name} PRIVATE trapline_all GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;TRAPLINE_CONTENT=${CMAKE_SOURCE_DIR}/content"
-    TIMEOUT 600)
-endfunction()
-
-# trapline_benchmark(NAME SOURCES ... LIBS ...): built with the normal build, run by ./bench.
-function(trapline_benchmark name)
-  if(NOT TRAPLINE_BENCHMARKS)
-    return()
-  endif()
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} benchmark::benchmark Threads::Threads)
-  set_property(GLOBAL APPEND PROPERTY TRAPLINE_BENCHMARK_TARGETS ${name})
+    TIMEOUT 900)
 endfunction()
