@@ -2,13 +2,23 @@
 #
 # trapline_library(NAME DEPS dep...): a static library from every .cpp in the
 # calling folder (not below it). It joins trapline_all, which the game, the
-# tests and the benchmarks link.
+# tests and the benchmarks link. Our own libraries are linked whole, because
+# component types register themselves from static initialisers that nothing
+# else references (the loader creates them by name).
 function(trapline_library name)
   cmake_parse_arguments(L "" "" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_library(${name} STATIC ${srcs})
-  target_link_libraries(${name} PUBLIC ${L_DEPS})
-  target_link_libraries(trapline_all INTERFACE ${name})
+  get_property(ours GLOBAL PROPERTY TRAPLINE_LIBRARIES)
+  foreach(dep ${L_DEPS})
+    if(dep IN_LIST ours)
+      target_link_libraries(${name} PUBLIC "$<LINK_LIBRARY:WHOLE_ARCHIVE,${dep}>")
+    else()
+      target_link_libraries(${name} PUBLIC ${dep})
+    endif()
+  endforeach()
+  target_link_libraries(trapline_all INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${name}>")
+  set_property(GLOBAL APPEND PROPERTY TRAPLINE_LIBRARIES ${name})
 endfunction()
 
 # trapline_test_folder(DIR): one test executable for every .cpp in DIR, named
