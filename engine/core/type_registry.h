@@ -1,0 +1,174 @@
+#pragma once
+// Each component type declares its authored fields and its callable methods
+// once, here; the loader, the cloner, delayed calls, bindings and the level
+// checker all read the same declaration.
+//
+//   // player_control.h, inside the class:
+//   TRAPLINE_COMPONENT(PlayerControl)
+//   // player_control.cpp:
+//   TRAPLINE_REGISTER(PlayerControl) {
+//       t.field("Speed", &PlayerControl::Speed);   /// m/s
+//       t.method("Lose", &PlayerControl::Lose);
+//   }
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/component.h"
+#include "engine/core/field_traits.h"
+
+namespace eng {
+
+using Json = nlohmann::json;
+
+/// The argument a bound call passes (buttons may pass a number or a text).
+using MethodArg = std::variant<std::monostate, int, float, bool, std::string>;
+
+struct FieldInfo {
+    std::string name;
+    std::string typeName;
+    std::function<void(Component&, const Json&, LoadContext&)> load;
+    /// Retargets references into a copied tree; empty for plain values.
+    std::function<void(Component&, const RefRemap&)> remap;
+};
+
+struct MethodInfo {
+    std::string name;
+    std::function<void(Component&, const MethodArg&)> call;
+};
+
+struct TypeInfo {
+    std::string name;
+    const TypeInfo* base = nullptr;
+    std::function<std::unique_ptr<Component>()> create;  // null for abstract types
+    std::function<std::unique_ptr<Component>(const Component&)> clone;
+    std::vector<FieldInfo> fields;
+    std::vector<MethodInfo> methods;
+
+    /// Searches this type, then its bases.
+    const FieldInfo* findField(std::string_view n) const;
+    const MethodInfo* findMethod(std::string_view n) const;
+    bool isA(const TypeInfo& other) const;
+    /// Every field of the type and its bases, base fields first.
+    std::vector<const FieldInfo*> allFields() const;
+    /// The fields that hold references (cached: types are complete before main).
+    const std::vector<const FieldInfo*>& refFields() const;
+
+private:
+    mutable std::vector<const FieldInfo*> refFields_;
+    mutable bool refFieldsReady_ = false;
+};
+
+class TypeRegistry {
+public:
+    static TypeRegistry& instance();
+    void add(TypeInfo* type);
+    const TypeInfo* find(std::string_view name) const;
+    std::vector<const TypeInfo*> all() const;
+
+private:
+    std::map<std::string, TypeInfo*, std::less<>> types_;
+};
+
+template <class T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+    template <class B>
+    TypeBuilder& base() {
+        info_.base = &B::staticType();
+        return *this;
+    }
+    template <class M>
+    TypeBuilder& field(const char* name, M T::*member) {
+        FieldInfo f;
+        f.name = name;
+        f.typeName = FieldTraits<M>::typeName();
+        f.load = [member](Component& c, const Json& j, LoadContext& ctx) {
+            FieldTraits<M>::load(static_cast<T&>(c).*member, j, ctx);
+        };
+        if constexpr (FieldTraits<M>::hasRefs) {
+            f.remap = [member](Component& c, const RefRemap& r) { FieldTraits<M>::remap(static_cast<T&>(c).*member, r); };
+        }
+        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+    TypeBuilder& method(const char* name, void (T::*fn)()) {
+        info_.methods.push_back({name, [fn](Component& c, const MethodArg&) { (static_cast<T&>(c).*fn)(); }});
+        return *this;
+    }
+    template <class A>
+    TypeBuilder& method(const char* name, void (T::*fn)(A)) {
+        using Arg = std::remove_cvref_t<A>;
+        info_.methods.push_back({name, [fn, n = std::string(name)](Component& c, const MethodArg& a) {
+                                     (static_cast<T&>(c).*fn)(convertArg<Arg>(a, n));
+                                 }});
+        return *this;
+    }
+
+private:
+    template <class Arg>
+    static Arg convertArg(const MethodArg& a, const std::string& name) {
+        if (auto* v = std::get_if<Arg>(&a)) return *v;
+        if constexpr (std::is_arithmetic_v<Arg>) {
+            if (auto* i = std::get_if<int>(&a)) return static_cast<Arg>(*i);
+            if (auto* f = std::get_if<float>(&a)) return static_cast<Arg>(*f);
+            if (auto* b = std::get_if<bool>(&a)) return static_cast<Arg>(*b);
+        }
+        if (std::holds_alternative<std::monostate>(a)) return Arg{};
+        throw std::invalid_argument("method " + name + " was given an argument of the wrong type");
+    }
+    TypeInfo& info_;
+};
+
+namespace detail {
+template <class T>
+TypeInfo& typeInfoStorage() {
+    static TypeInfo info;
+    return info;
+}
+template <class T>
+struct AutoRegister {
+    AutoRegister(const char* name, void (*describe)(TypeBuilder<T>&)) {
+        TypeInfo& info = typeInfoStorage<T>();
+        info.name = name;
+        if constexpr (!std::is_abstract_v<T>) {
+            info.create = [] { return std::unique_ptr<Component>(new T()); };
+            if constexpr (std::is_copy_constructible_v<T>) {
+                info.clone = [](const Component& c) { return std::unique_ptr<Component>(new T(static_cast<const T&>(c))); };
+            }
+        }
+        TypeBuilder<T> b(info);
+        describe(b);
+        TypeRegistry::instance().add(&info);
+    }
+};
+}  // namespace detail
+
+}  // namespace eng
+
+/// Inside a component class: its registered type.
+#define TRAPLINE_COMPONENT(Type)                                               \
+public:                                                                        \
+    static const ::eng::TypeInfo& staticType();                                \
+    const ::eng::TypeInfo& typeInfo() const override { return staticType(); } \
+                                                                               \
+private:
+
+/// In the component's .cpp: the declaration of its fields and methods, with `t`
+/// the builder.
+#define TRAPLINE_REGISTER(Type)                                                                   \
+    const ::eng::TypeInfo& Type::staticType() { return ::eng::detail::typeInfoStorage<Type>(); } \
+    static void trapline_describe_##Type(::eng::TypeBuilder<Type>& t);                           \
+    static ::eng::detail::AutoRegister<Type> trapline_register_##Type(#Type, &trapline_describe_##Type); \
+    static void trapline_describe_##Type(::eng::TypeBuilder<Type>& t)
