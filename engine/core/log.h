@@ -21,6 +21,8 @@ void setMinLevel(LogLevel level);
 /// Mirror lines to standard error (default on; tests may turn it off).
 void setEchoToStderr(bool on);
 
+/// One line "[LEVEL] message" (DEBUG, INFO, WARNING, ERROR); line breaks inside
+/// the message become spaces so the line stays whole.
 void write(LogLevel level, std::string_view message);
 inline void debug(std::string_view m) { write(LogLevel::Debug, m); }
 inline void info(std::string_view m) { write(LogLevel::Info, m); }

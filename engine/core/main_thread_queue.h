@@ -12,7 +12,8 @@ public:
     /// Any thread. The task runs on the main thread during the next drain.
     void post(std::function<void()> task);
     /// Main thread. Runs every task posted before the call; tasks posted while
-    /// draining wait for the next drain. Returns how many ran.
+    /// draining wait for the next drain. Returns how many ran. A task that throws
+    /// ends the drain with its exception; the tasks after it wait for the next one.
     int drain();
     bool empty() const;
 
