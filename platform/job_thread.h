@@ -1,0 +1,33 @@
+#pragma once
+// One thread that runs blocking work (network requests) in posting order, so
+// the frame loop and the clients' delivery threads never wait on a socket.
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace platform {
+
+class JobThread {
+public:
+    JobThread();
+    /// Waits for the running job; jobs not started are dropped.
+    ~JobThread();
+    JobThread(const JobThread&) = delete;
+    JobThread& operator=(const JobThread&) = delete;
+
+    /// Any thread.
+    void post(std::function<void()> job);
+
+private:
+    void run();
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::function<void()>> jobs_;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
+}  // namespace platform
