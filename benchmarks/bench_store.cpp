@@ -1,12 +1,13 @@
 // Int writes and reads on a file store, the game's commonest store calls.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "engine/core/log.h"
 #include "engine/store/key_value_store.h"
 
 namespace {
@@ -33,13 +34,22 @@ struct FileStore {
     std::vector<std::string> keys;
 };
 
+// Each write is timed too: the mean carries the log checkpoints (two fsyncs about
+// every thousand writes), the per-write median and 99th percentile show a
+// typical write and the slow tail.
 void BM_StoreWriteInt(benchmark::State& state) {
     FileStore f;
+    std::vector<double> micros;
     int i = 0;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(f.store.setInt(f.keys[i % f.keys.size()], i));
+        micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
         ++i;
     }
+    std::sort(micros.begin(), micros.end());
+    state.counters["p50_us"] = micros[micros.size() / 2];
+    state.counters["p99_us"] = micros[micros.size() * 99 / 100];
 }
 BENCHMARK(BM_StoreWriteInt)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 

@@ -165,6 +165,9 @@ KeyValueStore::OpenResult KeyValueStore::openDatabase(const std::string& locatio
         return OpenResult::NotAStore;
     }
 
+    // Small pages for a new store: each write appends whole pages to the log and
+    // the entries are a few bytes each. Only takes effect before the log is on.
+    if (tableSql.empty() && !queryText(db_, "PRAGMA page_size=1024", text, code, problem)) return fail(code);
     if (!queryText(db_, "PRAGMA journal_mode=WAL", text, code, problem)) return fail(code);
     if (text != "wal" && location != kInMemory) log::warning("Store " + location + " runs in journal mode " + text);
     if (!queryText(db_, "PRAGMA synchronous=NORMAL", text, code, problem)) return fail(code);
