@@ -116,12 +116,12 @@ void SimulatedAppOpenAds::load(const std::string& adUnitId, const AdRequest&, Lo
     int served = 0;
     {
         std::lock_guard lock(mutex_);
-        const int attempt = ++loadAttempts_;
+        // A wrong ad unit never reaches the network, so it is not a counted attempt.
         if (adUnitId != adUnitId_) {
             error = AdError{AdErrorCode::InvalidRequest, "Unknown ad unit id " + adUnitId};
         } else if (!network_.fill) {
             error = AdError{AdErrorCode::NoFill, "No fill"};
-        } else if (attempt <= network_.loadFailures) {
+        } else if (++loadAttempts_ <= network_.loadFailures) {
             error = AdError{AdErrorCode::NetworkError, "Network error (simulated)"};
         } else {
             served = ++served_;
