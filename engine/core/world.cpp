@@ -137,6 +137,24 @@ GameObject* World::instantiate(const GameObject& original, Transform* parent) {
     return place(std::move(root), parent, nullptr, nullptr);
 }
 
+void World::adoptDetached(Transform& parent, std::unique_ptr<GameObject> child) {
+    GameObject& p = parent.gameObject();
+    if (p.inScene_) throw std::logic_error("adoptDetached needs a detached parent");
+    child->transform_.parent_ = &p;
+    setSceneFlags(*child, false, p.template_);
+    child->transform_.dirty_ = false;
+    child->transform_.markDirty();
+    parent.children_.push_back(std::move(child));
+}
+
+std::unique_ptr<GameObject> World::cloneDetached(const GameObject& original, bool asTemplate) {
+    RefRemap remap;
+    auto root = cloneTree(original, remap);
+    retarget(*root, remap);
+    setSceneFlags(*root, false, asTemplate);
+    return root;
+}
+
 GameObject* World::instantiate(const Prefab& prefab, Transform* parent) { return instantiate(prefab.root(), parent); }
 
 GameObject* World::instantiate(const Prefab& prefab, Vec3 position, float rotation, Transform* parent) {

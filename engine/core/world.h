@@ -69,6 +69,10 @@ public:
     GameObject* instantiate(const Prefab& prefab, Transform* parent = nullptr);
     GameObject* instantiate(const Prefab& prefab, Vec3 position, float rotation, Transform* parent = nullptr);
     GameObject* instantiate(const GameObject& original, Transform* parent = nullptr);
+    /// Puts a detached object under a detached parent (while building trees).
+    void adoptDetached(Transform& parent, std::unique_ptr<GameObject> child);
+    /// A copy of `original` kept outside the scene (for building templates and scenes).
+    std::unique_ptr<GameObject> cloneDetached(const GameObject& original, bool asTemplate);
     /// Takes effect at the end of the frame.
     void destroy(GameObject* object);
     /// Destroys after `seconds` of game time; deactivation does not cancel it.

@@ -1,0 +1,190 @@
+// Scenes and templates from JSON: fields, references, copies and errors.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "engine/core/clock.h"
+#include "engine/core/prefab.h"
+#include "engine/core/type_registry.h"
+#include "engine/core/world.h"
+#include "engine/data/loader.h"
+
+namespace {
+
+enum class Kind { Plain = 0, Trap = 3 };
+
+class Probe : public eng::Component {
+    TRAPLINE_COMPONENT(Probe)
+public:
+    int count = 0;
+    float speed = 0;
+    std::string label;
+    eng::Vec3 offset;
+    eng::Color colour;
+    Kind kind = Kind::Plain;
+    eng::Ref<eng::GameObject> target;
+    eng::Ref<Probe> buddy;
+    std::shared_ptr<eng::Prefab> spawn;
+    std::vector<eng::Ref<eng::GameObject>> points;
+    std::vector<eng::MethodCall> onHit;
+    int hits = 0;
+    void Hit() { ++hits; }
+};
+TRAPLINE_REGISTER(Probe) {
+    t.field("count", &Probe::count);
+    t.field("speed", &Probe::speed);
+    t.field("label", &Probe::label);
+    t.field("offset", &Probe::offset);
+    t.field("colour", &Probe::colour);
+    t.field("kind", &Probe::kind);
+    t.field("target", &Probe::target);
+    t.field("buddy", &Probe::buddy);
+    t.field("spawn", &Probe::spawn);
+    t.field("points", &Probe::points);
+    t.field("onHit", &Probe::onHit);
+    t.method("Hit", &Probe::Hit);
+}
+
+struct Content {
+    std::filesystem::path dir;
+    Content() {
+        std::mt19937_64 rng(std::random_device{}());
+        dir = std::filesystem::temp_directory_path() / ("trapline-loader-" + std::to_string(rng()));
+        std::filesystem::create_directories(dir / "templates");
+        std::filesystem::create_directories(dir / "scenes");
+    }
+    ~Content() { std::filesystem::remove_all(dir); }
+    void write(const std::string& rel, const std::string& text) {
+        std::ofstream(dir / rel) << text;
+    }
+};
+
+struct Fixture {
+    Content content;
+    eng::VirtualClock clock;
+    eng::World world{clock};
+    eng::Loader loader{world};
+    Fixture() { world.assets().contentDir = content.dir; }
+};
+
+const char* kBullet = R"({"name": "Bullet", "tag": "Trap",
+  "components": [{"type": "Probe", "count": 1, "target": "Bullet/Tip", "buddy": "Bullet/Tip"}],
+  "children": [{"name": "Tip", "position": [0.5, 0], "components": [{"type": "Probe", "label": "tip"}]}]})";
+
+}  // namespace
+
+TEST(Loader, FieldsReferencesAndCopies) {
+    Fixture f;
+    f.content.write("templates/Bullet.json", kBullet);
+    f.content.write("scenes/Test.json", R"({"objects": [
+      {"name": "Gun", "position": [1, 2], "scale": [2, 2, 0],
+       "components": [{"type": "Probe", "count": 7, "speed": 2.5, "label": "gun", "offset": [1, 2, 3],
+                       "colour": "#FF800080", "kind": 3, "target": "Enemy", "spawn": "Bullet",
+                       "points": ["Gun/P", "Gun/P[1]"],
+                       "onHit": [{"target": "Enemy", "method": "Hit"}]}],
+       "children": [{"name": "P", "position": [1, 0]}, {"name": "P", "position": [2, 0]}]},
+      {"name": "Enemy", "active": false, "components": [{"type": "Probe", "enabled": false}]},
+      {"template": "Bullet", "name": "Placed", "position": [5, 0], "set": {"Probe": {"count": 9}, "Tip:Probe": {"label": "moved"}}}
+    ]})");
+    f.world.replaceScene("Test", f.loader.loadScene("Test"));
+
+    auto* gun = f.world.findByPath("Gun")->getComponent<Probe>();
+    EXPECT_EQ(gun->count, 7);
+    EXPECT_FLOAT_EQ(gun->speed, 2.5f);
+    EXPECT_EQ(gun->label, "gun");
+    EXPECT_EQ(gun->offset, eng::Vec3(1, 2, 3));
+    EXPECT_NEAR(gun->colour.g, 128 / 255.0f, 1e-6);
+    EXPECT_NEAR(gun->colour.a, 128 / 255.0f, 1e-6);
+    EXPECT_EQ(gun->kind, Kind::Trap);
+    EXPECT_EQ(gun->target.get(), f.world.findByPath("Enemy")) << "a reference may point forwards in the file";
+    ASSERT_EQ(gun->points.size(), 2u);
+    EXPECT_FLOAT_EQ(gun->points[1]->transform().position().x, 1 + 2 * 2) << "world position through the scale";
+    auto* enemy = f.world.findByPath("Enemy")->getComponent<Probe>();
+    EXPECT_FALSE(enemy->enabled());
+    EXPECT_FALSE(enemy->gameObject().activeSelf());
+    gun->onHit[0].invoke();
+    EXPECT_EQ(enemy->hits, 1);
+
+    // The placed copy took its overrides; the template is untouched.
+    auto* placed = f.world.findByPath("Placed")->getComponent<Probe>();
+    EXPECT_EQ(placed->count, 9);
+    EXPECT_EQ(f.world.findByPath("Placed/Tip")->getComponent<Probe>()->label, "moved");
+    EXPECT_EQ(gun->spawn->root().getComponent<Probe>()->count, 1);
+    EXPECT_EQ(gun->spawn->root().transform().child(0).gameObject().getComponent<Probe>()->label, "tip");
+
+    // Instantiating retargets references inside the copy to the copy.
+    auto* shot = f.world.instantiate(*gun->spawn, {3, 0, 0}, 0);
+    auto* shotProbe = shot->getComponent<Probe>();
+    EXPECT_EQ(shotProbe->target.get(), &shot->transform().child(0).gameObject());
+    EXPECT_EQ(shotProbe->buddy.get(), shot->transform().child(0).gameObject().getComponent<Probe>());
+    EXPECT_FLOAT_EQ(shot->transform().child(0).position().x, 3.5f);
+    EXPECT_EQ(shot->tag, "Trap");
+    EXPECT_TRUE(shot->activeInHierarchy());
+    EXPECT_FALSE(gun->spawn->root().activeInHierarchy()) << "templates never run";
+}
+
+TEST(Loader, BadDataNamesFileObjectAndField) {
+    struct Case {
+        const char* objects;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"([{"name": "A", "components": [{"type": "Probe", "cuont": 1}]}])",
+         "object 'A': unknown field 'cuont' on Probe (its fields: count,"},
+        {R"([{"name": "A", "components": [{"type": "Probe", "count": "three"}]}])",
+         "object 'A': field 'Probe.count' (int): expected a whole number, got string"},
+        {R"([{"name": "A", "children": [{"name": "B", "components": [{"type": "Probe", "target": "A/Nope"}]}]}])",
+         "object 'A/B': field 'Probe.target' (object path): no object at path 'A/Nope'"},
+        {R"([{"name": "A", "components": [{"type": "Probe", "buddy": "A/C"}], "children": [{"name": "C"}]}])",
+         "object 'A': field 'Probe.buddy' (component path): object 'A/C' has no component"},
+        {R"([{"name": "A", "components": [{"type": "Nope"}]}])", "object 'A': unknown component type 'Nope'"},
+        {R"([{"name": "A", "postion": [1, 2]}])", "object 'A': unknown key 'postion'"},
+        {R"([{"name": "A", "components": [{"type": "Probe", "spawn": "Missing"}]}])",
+         "field 'Probe.spawn' (template name): template 'Missing' failed to load"},
+        {R"([{"name": "A", "layer": "Nowhere"}])", "object 'A': unknown layer 'Nowhere'"},
+        {R"([{"name": "A", "components": [{"type": "Probe", "speed": null}]}])",
+         "field 'Probe.speed' (float): expected a number"},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        try {
+            f.loader.build(nlohmann::json::parse(c.objects), "scenes/Bad.json", false);
+            ADD_FAILURE() << "no error for " << c.objects;
+        } catch (const eng::LoadError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+            EXPECT_EQ(std::string(e.what()).rfind("scenes/Bad.json: ", 0), 0u) << e.what();
+        }
+    }
+}
+
+TEST(Loader, TemplateThatContainsItselfIsAnError) {
+    Fixture f;
+    f.content.write("templates/Loop.json", R"({"name": "Loop", "children": [{"template": "Loop"}]})");
+    EXPECT_THROW(f.loader.loadTemplate("Loop"), eng::LoadError);
+    EXPECT_THROW(f.loader.loadTemplate("../escape"), eng::LoadError);
+}
+
+TEST(Loader, AsyncSceneLoadRisesMonotonicallyThenReplaces) {
+    Fixture f;
+    f.content.write("scenes/Next.json", R"({"objects": [{"name": "A"}, {"name": "B"}, {"name": "C"}]})");
+    eng::Ref<eng::GameObject> old(f.world.createObject("Old"));
+    auto load = f.loader.loadSceneAsync("Next");
+    std::vector<float> seen;
+    for (int i = 0; i < 20 && !load->isDone(); ++i) {
+        f.world.runFrame(1.0 / 60);
+        seen.push_back(load->progress());
+    }
+    ASSERT_TRUE(load->isDone());
+    EXPECT_FLOAT_EQ(seen.back(), 1.0f);
+    ASSERT_GE(seen.size(), 3u);
+    for (size_t i = 1; i < seen.size(); ++i) EXPECT_GE(seen[i], seen[i - 1]);
+    for (size_t i = 0; i + 1 < seen.size(); ++i) {
+        EXPECT_GT(seen[i], 0.0f);
+        EXPECT_LE(seen[i], 0.9f);
+    }
+    EXPECT_FALSE(old);
+    EXPECT_EQ(f.world.sceneName(), "Next");
+    EXPECT_NE(f.world.findByPath("C"), nullptr);
+}
