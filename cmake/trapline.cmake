@@ -33,6 +33,9 @@ function(trapline_test_folder dir)
   string(REPLACE "/" "_" name "test_${rel}")
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE trapline_all GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  if(TARGET app_runner)
+    target_link_libraries(${name} PRIVATE app_runner)
+  endif()
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;TRAPLINE_CONTENT=${CMAKE_SOURCE_DIR}/content"

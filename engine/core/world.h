@@ -111,6 +111,9 @@ public:
     void runFrame(double unscaledSeconds);
     /// Asks every system to draw the current frame.
     void render();
+    /// The game asked to close; the runner stops after this frame.
+    void requestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
     Time& time() { return time_; }
     const Time& time() const { return time_; }
     Clock& clock() { return clock_; }
@@ -197,6 +200,7 @@ private:
     std::vector<SystemEntry> systems_;
     World* previousCurrent_ = nullptr;
     double realStart_ = 0;
+    bool quitRequested_ = false;
 };
 
 }  // namespace eng

@@ -1,0 +1,88 @@
+#include "app/runner.h"
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/core/clock.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/data/loader.h"
+#include "engine/input/input.h"
+#include "engine/input/input_script.h"
+#include "engine/store/key_value_store.h"
+
+namespace app {
+
+const char* kDefaultScene = "Demo";
+
+namespace {
+constexpr double kHeadlessFrame = 1.0 / 60.0;
+constexpr int64_t kHeadlessDefaultFrames = 600;
+}  // namespace
+
+int run(const eng::BootOptions& options, std::ostream& out, std::ostream& err) {
+    std::error_code ec;
+    std::filesystem::create_directories(options.dataDir, ec);
+    if (ec) {
+        err << "error: cannot create the data folder " << options.dataDir << ": " << ec.message() << "\n";
+        return 1;
+    }
+    eng::log::openFile(options.dataDir);
+    eng::KeyValueStore store;
+    store.open(options.dataDir);
+    eng::KeyValueStore::setCurrent(&store);
+
+    std::unique_ptr<eng::Clock> clock;
+    if (options.headless) clock = std::make_unique<eng::VirtualClock>();
+    else clock = std::make_unique<eng::SteadyClock>();
+
+    int code = 0;
+    try {
+        eng::World world(*clock);
+        world.random().seed(options.seed);
+        auto* input = world.addSystem(std::make_unique<eng::Input>());
+        if (!options.inputScript.empty()) {
+            auto script = std::make_unique<eng::InputScript>(eng::InputScript::load(options.inputScript));
+            script->bind(*input);
+            world.addSystem(std::move(script));
+        }
+        eng::boot::runHooks(world, options);
+
+        eng::Loader loader(world);
+        const std::string scene = options.scene.empty() ? kDefaultScene : options.scene;
+        world.replaceScene(scene, loader.loadScene(scene));
+
+        int64_t frames = 0;
+        if (!options.headless && eng::boot::windowLoop()) {
+            code = eng::boot::windowLoop()(world, options);
+            frames = world.time().frameCount();
+        } else {
+            const int64_t limit = options.frames.value_or(kHeadlessDefaultFrames);
+            // Headless runs step fixed frames; a windowed run without a window layer
+            // (not built in) still plays at real pace on the steady clock.
+            for (frames = 0; frames < limit && !world.quitRequested(); ++frames) {
+                clock->advance(kHeadlessFrame);
+                world.runFrame(kHeadlessFrame);
+            }
+        }
+        eng::boot::runShutdownHooks(world, options);
+        if (options.summary) {
+            nlohmann::json s = nlohmann::json::object();
+            s["frames"] = frames;
+            s["seconds"] = world.time().realtimeExact();
+            s["gameTime"] = world.time().timeExact();
+            s["scene"] = world.sceneName();
+            for (auto& [k, v] : eng::boot::summary(world).items()) s[k] = v;
+            out << s.dump() << std::endl;
+        }
+    } catch (const std::exception& e) {
+        eng::log::error(e.what());
+        err << "error: " << e.what() << "\n";
+        code = 1;
+    }
+    eng::KeyValueStore::setCurrent(nullptr);
+    eng::log::closeFile();
+    return code;
+}
+
+}  // namespace app
