@@ -33,9 +33,11 @@ struct Outcome {
 
 class RemoteSettingsTest : public ::testing::Test {
 protected:
+    // Before the server, which its handlers outlive otherwise.
+    std::atomic<int> requests{0};
+    std::promise<void> release;
     eng::VirtualClock clock;
     testing::LoopbackServer http;
-    std::atomic<int> requests{0};
 
     void serve(int status, std::string body, std::string retryAfter = "") {
         http.server.Get("/values.json", [this, status, body, retryAfter](const httplib::Request&, httplib::Response& res) {
@@ -43,6 +45,16 @@ protected:
             res.status = status;
             if (!retryAfter.empty()) res.set_header("Retry-After", retryAfter);
             res.set_content(body, "application/json");
+        });
+        http.start();
+    }
+    // Answers only once `release` is set (or after 10 s).
+    void serveSlowly() {
+        std::shared_future<void> released = release.get_future().share();
+        http.server.Get("/values.json", [this, released](const httplib::Request&, httplib::Response& res) {
+            ++requests;
+            released.wait_for(10s);
+            res.set_content(kValues, "application/json");
         });
         http.start();
     }
@@ -101,25 +113,14 @@ TEST_F(RemoteSettingsTest, ServerDownIsAFailure) {
 }
 
 TEST_F(RemoteSettingsTest, ASlowServerBlocksNeitherTheCallerNorThePump) {
-    std::promise<void> release;
-    std::shared_future<void> released = release.get_future().share();
-    std::atomic<bool> answered{false};
-    std::atomic<int> entered{0};
-    http.server.Get("/values.json", [&](const httplib::Request&, httplib::Response& res) {
-        ++entered;
-        released.wait_for(10s);
-        res.set_content(kValues, "application/json");
-        answered = true;
-    });
-    http.start();
-
+    serveSlowly();
     HttpRemoteSettings remote(clock, http.url("/values.json"), 10);
     Outcome slow;
     remote.fetch(0, slow.done());
     remote.pump();
-    EXPECT_FALSE(answered);
+    // Reached at once: had fetch() waited for the answer, the server would still be holding it.
     EXPECT_EQ(remote.info().status, LastFetchStatus::Pending);
-    ASSERT_TRUE(testing::eventually([&] { return entered == 1; }));
+    ASSERT_TRUE(testing::eventually([&] { return requests == 1; }));
     EXPECT_FALSE(slow.arrived());
 
     release.set_value();
@@ -128,20 +129,11 @@ TEST_F(RemoteSettingsTest, ASlowServerBlocksNeitherTheCallerNorThePump) {
 }
 
 TEST_F(RemoteSettingsTest, ACancelledFetchKeepsNothing) {
-    std::promise<void> release;
-    std::shared_future<void> released = release.get_future().share();
-    std::atomic<int> entered{0};
-    http.server.Get("/values.json", [&](const httplib::Request&, httplib::Response& res) {
-        ++entered;
-        released.wait_for(10s);
-        res.set_content(kValues, "application/json");
-    });
-    http.start();
-
+    serveSlowly();
     HttpRemoteSettings remote(clock, http.url("/values.json"), 10);
     Outcome fetch;
     remote.fetch(0, fetch.done());
-    ASSERT_TRUE(testing::eventually([&] { return entered == 1; }));
+    ASSERT_TRUE(testing::eventually([&] { return requests == 1; }));
     remote.cancelFetches();
     EXPECT_EQ(fetch.wait(), FetchOutcome::Cancelled);  // without waiting for the server
     EXPECT_EQ(remote.info().status, LastFetchStatus::NoFetchYet);
