@@ -1,0 +1,103 @@
+// Whole headless runs in-process: determinism, the summary and failures.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "app/options.h"
+#include "app/runner.h"
+#include "engine/input/input_script.h"
+
+namespace {
+
+struct TempDir {
+    std::filesystem::path path;
+    TempDir() {
+        std::mt19937_64 rng(std::random_device{}());
+        path = std::filesystem::temp_directory_path() / ("trapline-run-" + std::to_string(rng()));
+        std::filesystem::create_directories(path);
+    }
+    ~TempDir() { std::filesystem::remove_all(path); }
+};
+
+struct RunResult {
+    int code;
+    std::string out, err;
+};
+
+RunResult runWith(std::vector<std::string> args) {
+    auto parsed = app::parseOptions(args);
+    EXPECT_TRUE(parsed.error.empty()) << parsed.error;
+    std::ostringstream out, err;
+    int code = app::run(parsed.options, out, err);
+    return {code, out.str(), err.str()};
+}
+
+}  // namespace
+
+TEST(Runner, SameSeedSameRunAndASummaryLine) {
+    TempDir data;
+    auto args = std::vector<std::string>{"--headless", "--frames", "90", "--seed", "7", "--summary",
+                                         "--data-dir", data.path.string()};
+    RunResult a = runWith(args);
+    RunResult b = runWith(args);
+    ASSERT_EQ(a.code, 0) << a.err;
+    EXPECT_EQ(a.out, b.out);
+    auto s = nlohmann::json::parse(a.out);
+    EXPECT_EQ(s["frames"], 90);
+    EXPECT_EQ(s["scene"], "Demo");
+    EXPECT_NEAR(s["seconds"].get<double>(), 1.5, 1e-9);
+    EXPECT_TRUE(std::filesystem::exists(data.path / "log.txt"));
+    EXPECT_TRUE(std::filesystem::exists(data.path / "store.db"));
+}
+
+TEST(Runner, BadSceneDataStopsTheRunWithFileObjectAndField) {
+    TempDir data, content;
+    std::filesystem::create_directories(content.path / "scenes");
+    std::ofstream(content.path / "scenes" / "Broken.json")
+        << R"({"objects": [{"name": "Stage", "children": [{"name": "Ball", "components": [{"type": "TweenScale", "duration": "long"}]}]}]})";
+    ::setenv("TRAPLINE_CONTENT", content.path.c_str(), 1);
+    RunResult r = runWith({"--headless", "--scene", "Broken", "--data-dir", data.path.string()});
+    ::unsetenv("TRAPLINE_CONTENT");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("Broken.json: object 'Stage/Ball': field 'TweenScale.duration' (float): expected a number"),
+              std::string::npos)
+        << r.err;
+}
+
+TEST(Runner, InputScriptErrorsNameTheLine) {
+    const char* cases[][2] = {
+        {"0 down left\n5 jump space\n", "script.txt:2: unknown action 'jump'"},
+        {"0 down left\n# fine\n3 tap rocket\n", "script.txt:3: unknown target 'rocket'"},
+        {"x down left\n", "script.txt:1: 'x' is not a frame number"},
+        {"4 drag 0,0 10 5\n", "script.txt:1: drag takes X1,Y1 X2,Y2 FRAMES"},
+    };
+    for (auto& c : cases) {
+        try {
+            eng::InputScript::parse(c[0], "script.txt");
+            ADD_FAILURE() << "accepted " << c[0];
+        } catch (const eng::ScriptError& e) {
+            EXPECT_EQ(std::string(e.what()), c[1]);
+        }
+    }
+    auto ok = eng::InputScript::parse("10 tap button:Canvas/Pause # pause\n2 down right\n12 drag -100,0 100,0 8\n", "s");
+    ASSERT_EQ(ok.lines().size(), 3u);
+    EXPECT_EQ(ok.lines()[0].frame, 2) << "sorted by frame";
+    EXPECT_EQ(ok.lastFrame(), 20);
+}
+
+TEST(Runner, CommandLineErrors) {
+    const char* bad[][2] = {{"--screen", "wide"}, {"--frames", "-3"}, {"--seed", "abc"}, {"--bogus", ""}};
+    for (auto& b : bad) {
+        std::vector<std::string> args{b[0]};
+        if (*b[1]) args.push_back(b[1]);
+        EXPECT_FALSE(app::parseOptions(args).error.empty()) << b[0];
+    }
+    auto ok = app::parseOptions({"--screen", "1024x768", "--frames", "3"});
+    EXPECT_EQ(ok.options.screenWidth, 1024);
+    EXPECT_EQ(ok.options.screenHeight, 768);
+    EXPECT_EQ(ok.options.frames.value(), 3);
+}
