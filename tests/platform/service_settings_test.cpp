@@ -75,7 +75,7 @@ TEST(ServiceSettings, TheMediationKeyNeverShowsInTextOrErrors) {
     EXPECT_NE(s.describe().find(Secret::kRedacted), std::string::npos);
 
     // A wrong key, or broken JSON right inside the key, is not repeated either.
-    for (const std::string text : {std::string(R"({"ads": {"mediationAppKey": "0a1b2c3d4z"}})"),
+    for (const std::string& text : {std::string(R"({"ads": {"mediationAppKey": "0a1b2c3d4z"}})"),
                                    std::string(R"({"ads": {"mediationAppKey": "0a1b2c3d4)")}) {
         try {
             ServiceSettings::parse(text, "t.json", {});
