@@ -35,26 +35,6 @@ bool parseValues(const std::string& body, std::map<std::string, std::string, std
 
 }  // namespace
 
-const char* toString(FetchOutcome outcome) {
-    switch (outcome) {
-        case FetchOutcome::Completed: return "Completed";
-        case FetchOutcome::Failed: return "Failed";
-        case FetchOutcome::Cancelled: return "Cancelled";
-    }
-    return "?";
-}
-
-const char* toString(LastFetchStatus status) {
-    switch (status) {
-        case LastFetchStatus::NoFetchYet: return "NoFetchYet";
-        case LastFetchStatus::Pending: return "Pending";
-        case LastFetchStatus::Success: return "Success";
-        case LastFetchStatus::Failure: return "Failure";
-        case LastFetchStatus::Throttled: return "Throttled";
-    }
-    return "?";
-}
-
 HttpRemoteSettings::HttpRemoteSettings(const eng::Clock& clock, std::string address, double timeout)
     : clock_(clock), address_(std::move(address)), fetcher_(clock, timeout) {}
 

@@ -6,10 +6,6 @@
 
 namespace platform {
 
-const char* toString(DependencyStatus status) {
-    return status == DependencyStatus::Available ? "Available" : "Unavailable";
-}
-
 std::string eventLine(std::string_view name, const std::vector<EventParam>& params) {
     nlohmann::json pairs = nlohmann::json::array();
     for (const EventParam& p : params) {

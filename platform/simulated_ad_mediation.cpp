@@ -1,7 +1,5 @@
 #include "platform/simulated_ad_mediation.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/log.h"
 
 namespace platform {
@@ -30,50 +28,6 @@ const char* unitOf(AdKind kind) {
 }
 
 }  // namespace
-
-const char* toString(AdErrorCode code) {
-    switch (code) {
-        case AdErrorCode::None: return "None";
-        case AdErrorCode::NotInitialised: return "NotInitialised";
-        case AdErrorCode::InvalidRequest: return "InvalidRequest";
-        case AdErrorCode::NoFill: return "NoFill";
-        case AdErrorCode::NetworkError: return "NetworkError";
-        case AdErrorCode::NotReady: return "NotReady";
-        case AdErrorCode::ShowFailed: return "ShowFailed";
-        case AdErrorCode::AlreadyShowing: return "AlreadyShowing";
-    }
-    return "?";
-}
-
-const char* toString(AdKind kind) {
-    switch (kind) {
-        case AdKind::Interstitial: return "Interstitial";
-        case AdKind::RewardedVideo: return "RewardedVideo";
-        case AdKind::Banner: return "Banner";
-    }
-    return "?";
-}
-
-const char* toString(AdEvent event) {
-    switch (event) {
-        case AdEvent::Ready: return "Ready";
-        case AdEvent::LoadFailed: return "LoadFailed";
-        case AdEvent::Opened: return "Opened";
-        case AdEvent::ShowSucceeded: return "ShowSucceeded";
-        case AdEvent::ShowFailed: return "ShowFailed";
-        case AdEvent::Clicked: return "Clicked";
-        case AdEvent::Rewarded: return "Rewarded";
-        case AdEvent::Closed: return "Closed";
-        case AdEvent::Impression: return "Impression";
-    }
-    return "?";
-}
-
-std::string ImpressionData::allData() const {
-    const nlohmann::json record = {{"adNetwork", adNetwork}, {"adUnit", adUnit},   {"placement", placement},
-                                   {"precision", precision}, {"revenue", revenue}};
-    return record.dump();
-}
 
 SimulatedAdMediation::SimulatedAdMediation(const eng::Clock& clock, const ServiceSettings& settings,
                                            FullscreenPresenter& presenter)

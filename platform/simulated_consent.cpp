@@ -1,6 +1,7 @@
 #include "platform/simulated_consent.h"
 
 #include <fstream>
+#include <initializer_list>
 
 #include <nlohmann/json.hpp>
 
@@ -9,34 +10,16 @@
 namespace platform {
 namespace {
 
-// consent.json spells the two statuses with these words.
-const char* kStatusWords[] = {"unknown", "required", "notRequired", "obtained"};
-const char* kRequirementWords[] = {"unknown", "required", "notRequired"};
-
-template <class Enum, std::size_t N>
-Enum fromWord(const std::string& word, const char* (&words)[N], Enum fallback) {
-    for (std::size_t i = 0; i < N; ++i) {
-        if (word == words[i]) return static_cast<Enum>(i);
+// consent.json spells the statuses as toString() does.
+template <class Enum>
+Enum fromWord(const std::string& word, std::initializer_list<Enum> all, Enum fallback) {
+    for (Enum e : all) {
+        if (word == toString(e)) return e;
     }
     return fallback;
 }
 
 }  // namespace
-
-const char* toString(DebugGeography geography) {
-    switch (geography) {
-        case DebugGeography::Disabled: return "disabled";
-        case DebugGeography::Eea: return "eea";
-        case DebugGeography::NotEea: return "notEea";
-    }
-    return "?";
-}
-
-const char* toString(PrivacyOptionsRequirement requirement) {
-    return kRequirementWords[static_cast<int>(requirement)];
-}
-
-const char* toString(ConsentStatus status) { return kStatusWords[static_cast<int>(status)]; }
 
 SimulatedConsent::SimulatedConsent(const eng::Clock& clock, const ConsentSettings& settings,
                                    FullscreenPresenter& presenter, std::filesystem::path dataDir)
@@ -49,9 +32,12 @@ SimulatedConsent::SimulatedConsent(const eng::Clock& clock, const ConsentSetting
     const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
     // A damaged file only means asking again.
     if (!doc.is_object()) return;
-    requirement_ = fromWord(doc.value("privacyOptions", std::string()), kRequirementWords,
+    requirement_ = fromWord(doc.value("privacyOptions", std::string()),
+                            {PrivacyOptionsRequirement::Required, PrivacyOptionsRequirement::NotRequired},
                             PrivacyOptionsRequirement::Unknown);
-    status_ = fromWord(doc.value("consent", std::string()), kStatusWords, ConsentStatus::Unknown);
+    status_ = fromWord(doc.value("consent", std::string()),
+                       {ConsentStatus::Required, ConsentStatus::NotRequired, ConsentStatus::Obtained},
+                       ConsentStatus::Unknown);
 }
 
 void SimulatedConsent::save() const {

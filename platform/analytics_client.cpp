@@ -1,0 +1,9 @@
+#include "platform/analytics_client.h"
+
+namespace platform {
+
+const char* toString(DependencyStatus status) {
+    return status == DependencyStatus::Available ? "Available" : "Unavailable";
+}
+
+}  // namespace platform
