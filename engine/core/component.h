@@ -93,7 +93,7 @@ private:
     bool destroying_ = false;
     bool registered_ = false;
     int liveRoutines_ = 0;
-    size_t slot_ = 0;  // index in the world's update list
+    size_t slot_[3] = {0, 0, 0};  // index in each of the world's per-moment lists
 };
 
 }  // namespace eng

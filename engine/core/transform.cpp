@@ -18,8 +18,7 @@ void Transform::markDirty() {
 
 void Transform::refresh() const {
     if (!dirty_) return;
-    const float rad = localRot_ * kDegToRad;
-    const float cs = std::cos(rad), sn = std::sin(rad);
+    const float cs = localCos_, sn = localSin_;
     Affine local;
     local.a = cs * localScale_.x;
     local.b = sn * localScale_.x;
@@ -57,7 +56,12 @@ void Transform::setLocalPosition(Vec3 p) {
 }
 
 void Transform::setLocalRotation(float degrees) {
-    localRot_ = degrees;
+    if (degrees != localRot_) {
+        localRot_ = degrees;
+        const float rad = degrees * kDegToRad;
+        localCos_ = std::cos(rad);
+        localSin_ = std::sin(rad);
+    }
     dirty_ = false;
     markDirty();
 }

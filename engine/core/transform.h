@@ -81,6 +81,7 @@ private:
 
     Vec3 localPos_{};
     float localRot_ = 0;
+    float localCos_ = 1, localSin_ = 0;  // of localRot_, kept with it: trig is the cost of a refresh
     Vec3 localScale_{1, 1, 1};
 
     mutable bool dirty_ = true;

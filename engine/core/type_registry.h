@@ -53,6 +53,8 @@ struct TypeInfo {
     std::function<std::unique_ptr<Component>(const Component&)> clone;
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
+    /// Which per-frame moments the type overrides; the world calls only those.
+    bool hasUpdate = true, hasLateUpdate = true, hasFixedUpdate = true;
 
     /// Searches this type, then its bases.
     const FieldInfo* findField(std::string_view n) const;
@@ -142,6 +144,11 @@ struct AutoRegister {
     AutoRegister(const char* name, void (*describe)(TypeBuilder<T>&)) {
         TypeInfo& info = typeInfoStorage<T>();
         info.name = name;
+        // A type (or a base between it and Component) that declares the moment
+        // gives its member pointer a class other than Component.
+        info.hasUpdate = !std::is_same_v<decltype(&T::update), void (Component::*)()>;
+        info.hasLateUpdate = !std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>;
+        info.hasFixedUpdate = !std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>;
         if constexpr (!std::is_abstract_v<T>) {
             info.create = [] { return std::unique_ptr<Component>(new T()); };
             if constexpr (std::is_copy_constructible_v<T>) {

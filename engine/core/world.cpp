@@ -78,6 +78,8 @@ std::unique_ptr<GameObject> World::cloneTree(const GameObject& src, RefRemap& re
     o->activeSelf_ = src.activeSelf_;
     o->transform_.localPos_ = src.transform_.localPos_;
     o->transform_.localRot_ = src.transform_.localRot_;
+    o->transform_.localCos_ = src.transform_.localCos_;
+    o->transform_.localSin_ = src.transform_.localSin_;
     o->transform_.localScale_ = src.transform_.localScale_;
     remap.map[&src] = o.get();
     o->components_.reserve(src.components_.size());
@@ -205,10 +207,11 @@ void World::walkActive(const std::function<bool(GameObject&)>& visit) const {
 
 std::unique_ptr<GameObject> World::detach(GameObject& o) {
     auto& list = o.transform_.parent_ ? o.transform_.parent_->transform_.children_ : roots_;
-    for (auto it = list.begin(); it != list.end(); ++it) {
-        if (it->get() == &o) {
-            std::unique_ptr<GameObject> out = std::move(*it);
-            list.erase(it);
+    // From the back: teardown and short-lived objects are usually the newest.
+    for (size_t i = list.size(); i-- > 0;) {
+        if (list[i].get() == &o) {
+            std::unique_ptr<GameObject> out = std::move(list[i]);
+            list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
             o.transform_.parent_ = nullptr;
             return out;
         }
@@ -252,13 +255,13 @@ void World::reparent(GameObject& o, Transform* parent, bool keepWorld) {
             const Vec3 ps = pt.lossyScale();
             Vec3 lp = pt.inverseTransformPoint(wp);
             t.localPos_ = lp;
-            t.localRot_ = wr - pt.rotation();
+            t.setLocalRotation(wr - pt.rotation());
             auto div = [](float w, float p, float keep) { return std::fabs(p) > 1e-12f ? w / p : keep; };
             t.localScale_ = {div(ws.x, ps.x, t.localScale_.x), div(ws.y, ps.y, t.localScale_.y),
                              div(ws.z, ps.z, t.localScale_.z)};
         } else {
             t.localPos_ = wp;
-            t.localRot_ = wr;
+            t.setLocalRotation(wr);
             t.localScale_ = ws;
         }
     }
@@ -309,8 +312,14 @@ void World::createAndEnable(Component& c) {
     if (!c.created_) {
         c.created_ = true;
         c.registered_ = true;
-        c.slot_ = behaviours_.size();
-        behaviours_.push_back(&c);
+        ++liveComponents_;
+        const TypeInfo& type = c.typeInfo();
+        const bool wants[3] = {type.hasUpdate, type.hasLateUpdate, type.hasFixedUpdate};
+        for (int m = 0; m < 3; ++m) {
+            if (!wants[m]) continue;
+            c.slot_[m] = moments_[m].size();
+            moments_[m].push_back(&c);
+        }
         c.onCreate();
     }
     if (c.enabled_ && c.owner_->activeInHierarchy_) {
@@ -349,10 +358,11 @@ void World::flushStarts() {
     }
 }
 
-void World::runPhase(void (Component::*moment)()) {
-    const size_t n = behaviours_.size();
+void World::runPhase(Moment which, void (Component::*moment)()) {
+    std::vector<Component*>& list = moments_[which];
+    const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = behaviours_[i];
+        Component* c = list[i];
         if (!c || !c->started_ || !c->enabled_ || !c->owner_->activeInHierarchy_) continue;
         (c->*moment)();
     }
@@ -360,9 +370,15 @@ void World::runPhase(void (Component::*moment)()) {
 
 void World::unregister(Component& c) {
     if (!c.registered_) return;
-    behaviours_[c.slot_] = nullptr;
+    const TypeInfo& type = c.typeInfo();
+    const bool wants[3] = {type.hasUpdate, type.hasLateUpdate, type.hasFixedUpdate};
+    for (int m = 0; m < 3; ++m) {
+        if (!wants[m]) continue;
+        moments_[m][c.slot_[m]] = nullptr;
+        ++deadSlots_[m];
+    }
     c.registered_ = false;
-    ++deadBehaviours_;
+    --liveComponents_;
 }
 
 void World::processDestroyQueue() {
@@ -422,15 +438,18 @@ void World::destroyComponentNow(Component& c) {
 }
 
 void World::compact() {
-    if (deadBehaviours_ > 32 && deadBehaviours_ * 4 > behaviours_.size()) {
-        std::erase(behaviours_, nullptr);
-        for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->slot_ = i;
-        deadBehaviours_ = 0;
+    for (int m = 0; m < 3; ++m) {
+        auto& list = moments_[m];
+        if (deadSlots_[m] > 32 && deadSlots_[m] * 4 > list.size()) {
+            std::erase(list, nullptr);
+            for (size_t i = 0; i < list.size(); ++i) list[i]->slot_[m] = i;
+            deadSlots_[m] = 0;
+        }
     }
     routines_->compact();
 }
 
-size_t World::liveComponentCount() const { return behaviours_.size() - deadBehaviours_; }
+size_t World::liveComponentCount() const { return liveComponents_; }
 
 // ---------------------------------------------------------------- scenes
 
@@ -509,18 +528,18 @@ void World::runFrame(double unscaledSeconds) {
         ++time_.fixedSteps_;
         time_.inFixedStep_ = true;
         flushStarts();
-        runPhase(&Component::fixedUpdate);
+        runPhase(kFixed, &Component::fixedUpdate);
         for (auto& s : systems_) s.system->physicsStep(*this, static_cast<float>(time_.fixedDelta_));
         routines_->resumeFixedStepWaits();
         time_.inFixedStep_ = false;
     }
 
     flushStarts();
-    runPhase(&Component::update);
+    runPhase(kUpdate, &Component::update);
     routines_->resumeFrameWaits();
     delayed_->run(*this);
     for (auto& s : systems_) s.system->animate(*this, time_.delta_);
-    runPhase(&Component::lateUpdate);
+    runPhase(kLate, &Component::lateUpdate);
     processDestroyQueue();
     stepSceneLoad();
     processDestroyQueue();

@@ -154,6 +154,7 @@ private:
     friend class GameObject;
     friend class Component;
     friend class Transform;
+    enum Moment { kUpdate = 0, kLate = 1, kFixed = 2 };
 
     // lifecycle plumbing
     void activateTree(GameObject& root);
@@ -161,7 +162,7 @@ private:
     void createAndEnable(Component& c);
     void queueStart(Component& c);
     void flushStarts();
-    void runPhase(void (Component::*moment)());
+    void runPhase(Moment which, void (Component::*moment)());
     void processDestroyQueue();
     void destroyNow(GameObject& object);
     void destroyComponentNow(Component& c);
@@ -184,8 +185,10 @@ private:
     std::string sceneName_;
 
     std::vector<std::unique_ptr<GameObject>> roots_;
-    std::vector<Component*> behaviours_;  // registered at creation, in that order
-    size_t deadBehaviours_ = 0;
+    // Components that override update, late update, fixed update, in creation order.
+    std::vector<Component*> moments_[3];
+    size_t deadSlots_[3] = {0, 0, 0};
+    size_t liveComponents_ = 0;
     std::vector<Ref<Component>> startQueue_;
     std::vector<Ref<GameObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
