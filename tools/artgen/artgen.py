@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the game's sprites into content/sprites/ with their manifest sprites.json,
-and a contact sheet into build/contact_sheet.png. Standard library only; the output
+a contact sheet into build/contact_sheet.png and a play-scale scene into
+build/scene_preview.png. Standard library only; the output
 is the same bytes on every run."""
 import argparse
 import json
@@ -110,7 +111,10 @@ def main():
             f.write(compact_json(doc))
 
     os.makedirs(os.path.dirname(args.sheet), exist_ok=True)
-    sheet.write([common.SPRITES[i] for i in todo], images, args.sheet)
+    chosen = [common.SPRITES[i] for i in todo]
+    sheet.write(chosen, images, args.sheet)
+    if not args.only:
+        sheet.scene(chosen, images, os.path.join(os.path.dirname(args.sheet), 'scene_preview.png'))
     print('artgen: %d sprites -> %s; contact sheet %s' % (len(todo), os.path.relpath(args.out, ROOT),
                                                           os.path.relpath(args.sheet, ROOT)))
 

@@ -230,25 +230,25 @@ sprite('boss_super', 288, 288, BOSS_PPU, (0.47, 0.0), 'enemy', note='super boss'
     lambda c: _boss(c, BOSS_DARK, '#7E3222', crown=True))
 
 
-@sprite('health_note', 40, 40, note='boss health note the player rams')
+@sprite('health_note', 40, 40, group='enemy', note='boss health note the player rams')
 def health_note(c):
     c.fill(Box(-0.3, -0.3, 0.3, 0.3, 0.1), BOSS_DARK)
     c.fill(Box(-0.26, -0.24, 0.26, 0.3, 0.08), BOSS)
     c.fill(heart(0, 0.02, 0.14), WHITE)
 
 
-@sprite('health_segment', 24, 32, note='one boss health point in the bar, full')
+@sprite('health_segment', 24, 32, group='enemy', note='one boss health point in the bar, full')
 def health_segment(c):
     c.fill(Box(-0.16, -0.22, 0.16, 0.22, 0.06), BOSS)
     c.fill(Box(-0.16, 0.12, 0.16, 0.22, 0.06) & Box(-0.16, -0.22, 0.16, 0.22, 0.06), '#DC7A61')
 
 
-@sprite('health_segment_empty', 24, 32, note='one boss health point in the bar, lost')
+@sprite('health_segment_empty', 24, 32, group='enemy', note='one boss health point in the bar, lost')
 def health_segment_empty(c):
     c.fill(Box(-0.16, -0.22, 0.16, 0.22, 0.06), INK, 0.35)
 
 
-@sprite('bullet', 20, 20, note="player's shot")
+@sprite('bullet', 20, 20, group='item', note="player's shot")
 def bullet(c):
     c.fill(Circle(0, 0, 0.15), BOX_EDGE)
     c.fill(Circle(0, 0, 0.11), BOX)
@@ -278,12 +278,12 @@ def _mushroom_item(c, cap, size=1.0, mark='spots'):
                 c.fill(polyline([(-0.12, 0.14), (0.0, 0.02), (0.12, 0.14)], 0.04), WHITE)
 
 
-sprite('item_grow', 56, 56, note='growth item')(lambda c: _mushroom_item(c, FLAG))
-sprite('item_shrink', 56, 56, note='shrink item')(lambda c: _mushroom_item(c, FLYER, 0.8, 'down'))
-sprite('item_giant', 56, 56, note='giant item')(lambda c: _mushroom_item(c, BOSS, 1.12, 'up'))
+sprite('item_grow', 56, 56, group='item', note='growth item')(lambda c: _mushroom_item(c, FLAG))
+sprite('item_shrink', 56, 56, group='item', note='shrink item')(lambda c: _mushroom_item(c, FLYER, 0.8, 'down'))
+sprite('item_giant', 56, 56, group='item', note='giant item')(lambda c: _mushroom_item(c, BOSS, 1.12, 'up'))
 
 
-@sprite('item_star', 56, 56, note='invisibility star')
+@sprite('item_star', 56, 56, group='item', note='invisibility star')
 def item_star(c):
     s = star(0, -0.01, 0.4, 0.19, 5, 90).grow(0.03)
     c.fill(s, COIN_EDGE)
@@ -292,7 +292,7 @@ def item_star(c):
         c.fill(Ellipse(x, 0.02, 0.028, 0.055), INK)
 
 
-@sprite('item_gun', 56, 56, note='gun item (shoots on its own)')
+@sprite('item_gun', 56, 56, group='item', note='gun item (shoots on its own)')
 def item_gun(c):
     c.fill(Box(-0.3, 0.0, 0.34, 0.18, 0.05), INK)
     c.fill(Box(-0.3, -0.3, -0.08, 0.1, 0.06).rotated(-12, -0.2, 0.0), INK)
@@ -301,7 +301,7 @@ def item_gun(c):
     c.fill(Box(0.3, 0.02, 0.38, 0.16, 0.02), INK_HI)
 
 
-@sprite('item_heart', 56, 56, note='extra hit point')
+@sprite('item_heart', 56, 56, group='item', note='extra hit point')
 def item_heart(c):
     c.fill(heart(0, 0.0, 0.3), FLAG_DARK)
     c.fill(heart(0, 0.03, 0.27), FLAG)
@@ -321,10 +321,10 @@ def draw_key(c):
     c.fill(k, COIN)
 
 
-sprite('item_key', 56, 56, note='key item')(draw_key)
+sprite('item_key', 56, 56, group='item', note='key item')(draw_key)
 
 
-@sprite('item_flip', 56, 56, note='flip item: swaps left and right')
+@sprite('item_flip', 56, 56, group='item', note='flip item: swaps left and right')
 def item_flip(c):
     c.fill(Circle(0, 0, 0.38), BOX_EDGE)
     c.fill(Circle(0, 0.02, 0.35), BOX)
@@ -333,7 +333,7 @@ def item_flip(c):
     c.fill(top.flipped_x(0.0).moved(0, -0.22), WHITE)
 
 
-@sprite('item_bomb', 56, 56, note='bomb')
+@sprite('item_bomb', 56, 56, group='item', note='bomb')
 def item_bomb(c):
     c.fill(polyline([(0.12, 0.22), (0.18, 0.32), (0.28, 0.34)], 0.03), BOX_EDGE)
     c.fill(Box(0.02, 0.14, 0.2, 0.28, 0.03).rotated(-35, 0.11, 0.21), MORTAR)
@@ -342,7 +342,7 @@ def item_bomb(c):
     c.fill(star(0.3, 0.35, 0.12, 0.05, 6, 90), COIN)
 
 
-@sprite('item_coins', 56, 56, note='turns a ground group into coins')
+@sprite('item_coins', 56, 56, group='item', note='turns a ground group into coins')
 def item_coins(c):
     for i, y in enumerate((-0.2, -0.08, 0.04)):
         c.fill(Ellipse(0.0, y, 0.3, 0.12), COIN_EDGE)
@@ -350,7 +350,7 @@ def item_coins(c):
     c.fill(star(0.22, 0.26, 0.12, 0.04, 4, 90), WHITE)
 
 
-@sprite('item_weight', 56, 56, note='dumbbell item that raises a hidden part')
+@sprite('item_weight', 56, 56, group='item', note='dumbbell item that raises a hidden part')
 def item_weight(c):
     c.fill(Box(-0.26, -0.035, 0.26, 0.035, 0.02), MORTAR)
     for x in (-1, 1):
@@ -358,7 +358,7 @@ def item_weight(c):
         c.fill(Box(x * 0.34 - 0.05, -0.15, x * 0.34 + 0.05, 0.15, 0.04), INK)
 
 
-@sprite('item_mace', 56, 56, note='mace item that turns into a falling spike')
+@sprite('item_mace', 56, 56, group='item', note='mace item that turns into a falling spike')
 def item_mace(c):
     c.fill(Box(-0.035, -0.4, 0.035, 0.0, 0.02), BOX_EDGE)
     c.fill(star(0, 0.1, 0.28, 0.17, 8, 90).grow(0.01), INK)

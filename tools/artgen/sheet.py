@@ -136,3 +136,105 @@ def _text(put, text, x, y, rgb):
                     for dy in (0, 1):
                         put(gx + dx, gy + dy, rgb)
         x += 8
+
+
+# ---------------------------------------------------------------- scene preview
+def _scaled(s, rgba, f):
+    """Premultiplied float RGBA of the sprite resampled by factor f (box filter)."""
+    dw, dh = max(1, int(round(s.w * f))), max(1, int(round(s.h * f)))
+    out = [0.0] * (dw * dh * 4)
+    for y in range(dh):
+        sy0, sy1 = int(y / f), max(int(y / f) + 1, int((y + 1) / f))
+        for x in range(dw):
+            sx0, sx1 = int(x / f), max(int(x / f) + 1, int((x + 1) / f))
+            acc = [0.0, 0.0, 0.0, 0.0]
+            n = 0
+            for sy in range(sy0, min(sy1, s.h)):
+                for sx in range(sx0, min(sx1, s.w)):
+                    j = (sy * s.w + sx) * 4
+                    a = rgba[j + 3] / 255.0
+                    acc[0] += rgba[j] / 255.0 * a
+                    acc[1] += rgba[j + 1] / 255.0 * a
+                    acc[2] += rgba[j + 2] / 255.0 * a
+                    acc[3] += a
+                    n += 1
+            if n:
+                i = (y * dw + x) * 4
+                for k in range(4):
+                    out[i + k] = acc[k] / n
+    return dw, dh, out
+
+
+def scene(sprites, images, path):
+    """A level-like scene at play scale (16:9, camera size 5, 64 px per world unit),
+    with the thumb buttons over it: a check that the pieces' sizes agree."""
+    by = {s.name: (s, im) for s, im in zip(sprites, images)}
+    W, H, ppw = 1138, 640, 64.0
+    c = raster.Canvas(W, H)
+    px = c.px
+    pr, pg, pb = raster.hex_rgb(PAPER)
+    for i in range(W * H):
+        px[i * 4:i * 4 + 4] = [pr, pg, pb, 1.0]
+
+    def put(name, x, y, scale=1.0, ui=False):
+        if name not in by:
+            return
+        s, rgba = by[name]
+        if ui:
+            f = (H / 800.0) / s.ppu
+            cx, cy = W / 2 + x * H / 800.0, H / 2 - y * H / 800.0
+        else:
+            f = ppw * scale / s.ppu
+            cx, cy = W / 2 + x * ppw, H / 2 - y * ppw
+        dw, dh, img = _scaled(s, rgba, f)
+        ox, oy = int(round(cx - s.pivot[0] * dw)), int(round(cy - (1 - s.pivot[1]) * dh))
+        for yy in range(dh):
+            ty = oy + yy
+            if not 0 <= ty < H:
+                continue
+            for xx in range(dw):
+                tx = ox + xx
+                j = (yy * dw + xx) * 4
+                a = img[j + 3]
+                if a <= 0 or not 0 <= tx < W:
+                    continue
+                i = (ty * W + tx) * 4
+                for k in range(3):
+                    px[i + k] = img[j + k] + px[i + k] * (1 - a)
+
+    for x in range(-10, 12, 4):
+        put('bg_band', x, -2.5)
+    put('cloud_small', -5.0, 3.2)
+    put('cloud_small', 5.5, 3.6)
+    put('cloud_face', 1.0, 2.2)
+    for x in range(-9, 10):
+        if x in (5, 6):
+            continue
+        put('ground_top' if x not in (-9, 4, 7) else ('ground_top_right' if x == 4 else 'ground_top_left'), x, -3)
+        put('ground', x, -4)
+        put('ground', x, -5)
+    for x in (5, 6):
+        put('spikes', x, -4)
+    put('item_box', -3, 0)
+    put('brick', -4, 0)
+    put('brick', -2, 0)
+    for x in (-1.0, -0.2, 0.6):
+        put('coin', x, -0.8)
+    put('item_grow', -3, 1.0)
+    put('skin0_preview', -6.5, -2.5, 0.5)
+    put('skin4_preview', -7.6, -2.5, 0.5)
+    put('enemy_walker', -1.0, -2.5, 1.25)
+    put('enemy_shell', 1.2, -2.5, 0.5)
+    put('enemy_flyer', 3.0, 0.6, 1.0)
+    put('pipe_body', 2.9, -2.0)
+    put('pipe_lip', 2.9, -1.25)
+    put('flag_full', 8.0, -2.5)
+    put('platform', 5.5, -1.0)
+    put('btn_left', -711 + 24 + 64, -400 + 24 + 64, ui=True)
+    put('btn_right', -711 + 24 + 64 + 150, -400 + 24 + 64, ui=True)
+    put('btn_jump', 711 - 24 - 64, -400 + 24 + 64, ui=True)
+    put('btn_pause', 0, 400 - 24 - 64, ui=True)
+    rgba = c.rgba_bytes(bleed=False)
+    with open(path, 'wb') as f:
+        f.write(raster.png_bytes(W, H, rgba))
+

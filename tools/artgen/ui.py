@@ -43,16 +43,16 @@ ui('btn_wide_grey', 96, 96, slice=(40, 40, 40, 48), note='text button, disabled;
     lambda c: _wide(c, GREY, GREY_DARK))
 
 
-@ui('progress_frame', 96, 48, slice=(24, 24, 24, 24), note='progress bar back; 9-slice; the fill sits 8 units inside')
+@ui('progress_frame', 96, 56, slice=(28, 26, 28, 26), note='progress bar back; 9-slice; the fill sits 8 units inside')
 def progress_frame(c):
-    c.fill(Box(-48, -24, 48, 24, 24), INK, 0.9)
+    c.fill(Box(-48, -28, 48, 28, 24), INK, 0.9)
 
 
-@ui('progress_fill', 64, 32, slice=(16, 16, 16, 16), note='progress bar fill; 9-slice')
+@ui('progress_fill', 64, 40, slice=(20, 18, 20, 18), note='progress bar fill; 9-slice')
 def progress_fill(c):
-    f = Box(-32, -16, 32, 16, 16)
+    f = Box(-32, -20, 32, 20, 16)
     c.fill(f, BOX)
-    c.fill(f & Box(-40, 4, 40, 12, 4), '#F2BD66')
+    c.fill(f & Box(-40, 6, 40, 14, 4), '#F2BD66')
 
 
 # ---------------------------------------------------------------- icons (drawn around the origin, ~64 units)
