@@ -72,7 +72,8 @@ int run(const eng::BootOptions& options, std::ostream& out, std::ostream& err) {
             s["seconds"] = world.time().realtimeExact();
             s["gameTime"] = world.time().timeExact();
             s["scene"] = world.sceneName();
-            for (auto& [k, v] : eng::boot::summary(world).items()) s[k] = v;
+            const nlohmann::json extra = eng::boot::summary(world);
+            for (auto& [k, v] : extra.items()) s[k] = v;
             out << s.dump() << std::endl;
         }
     } catch (const std::exception& e) {
