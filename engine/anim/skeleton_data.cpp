@@ -131,10 +131,10 @@ private:
         for (size_t i = 0; i < list.size(); ++i) {
             const json& b = list[i];
             std::string where = "bone " + std::to_string(i);
-            onlyKeys(b, {"name", "parent", "x", "y", "rotation", "scaleX", "scaleY"}, where);
             BoneData bone;
             bone.name = text(b, "name", where);
             where = "bone '" + bone.name + "'";
+            onlyKeys(b, {"name", "parent", "x", "y", "rotation", "scaleX", "scaleY"}, where);
             if (d().boneIndex(bone.name) >= 0) throw Fail(where + ": named twice");
             if (b.contains("parent") && !b["parent"].is_null()) {
                 bone.parent = d().boneIndex(text(b, "parent", where));
@@ -156,10 +156,10 @@ private:
         for (size_t i = 0; i < list.size(); ++i) {
             const json& s = list[i];
             std::string where = "slot " + std::to_string(i);
-            onlyKeys(s, {"name", "bone", "attachment", "color"}, where);
             SlotData slot;
             slot.name = text(s, "name", where);
             where = "slot '" + slot.name + "'";
+            onlyKeys(s, {"name", "bone", "attachment", "color"}, where);
             if (d().slotIndex(slot.name) >= 0) throw Fail(where + ": named twice");
             slot.bone = d().boneIndex(text(s, "bone", where));
             if (slot.bone < 0) throw Fail(where + ": unknown bone");

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/anim/animation_system.h"
 #include "engine/core/assets.h"
 #include "engine/core/log.h"

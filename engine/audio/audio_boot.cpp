@@ -1,4 +1,6 @@
 // Puts audio and the link handler into every world the program builds.
+#include <nlohmann/json.hpp>
+
 #include "engine/audio/audio_system.h"
 #include "engine/audio/link_handler.h"
 #include "engine/core/boot.h"
