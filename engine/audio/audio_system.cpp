@@ -143,6 +143,11 @@ const AudioPlay* AudioSystem::lastPlayOf(const std::string& clip) const {
     return nullptr;
 }
 
+bool AudioSystem::deviceBusy(const AudioSource& source) const {
+    auto it = voices_.find(source.id_);
+    return mixer_ && it != voices_.end() && it->second.channel >= 0 && mixer_->busy(it->second.channel);
+}
+
 void AudioSystem::setPaused(bool paused) {
     if (mixer_) mixer_->pause(paused);
 }

@@ -60,6 +60,9 @@ public:
     const AudioPlay* lastPlay(const AudioSource& source) const;
     const AudioPlay* lastPlayOf(const std::string& clip) const;
 
+    /// The mixer is sounding `source`'s channel (a muted one counts); false when silent.
+    bool deviceBusy(const AudioSource& source) const;
+
     /// The app went to the background (true) or came back: the device pauses; the
     /// clock stands still anyway while no frames run.
     void setPaused(bool paused);
