@@ -8,6 +8,11 @@ void Assets::registerLoader(const std::string& kind, Loader loader) { loaders_[k
 
 bool Assets::hasLoader(const std::string& kind) const { return loaders_.count(kind) > 0; }
 
+const Assets::Loader* Assets::findLoader(const std::string& kind) const {
+    auto it = loaders_.find(kind);
+    return it == loaders_.end() ? nullptr : &it->second;
+}
+
 std::shared_ptr<const void> Assets::get(const std::string& kind, const std::string& name) {
     auto key = std::make_pair(kind, name);
     if (auto it = cache_.find(key); it != cache_.end()) return it->second;

@@ -22,6 +22,8 @@ public:
 
     void registerLoader(const std::string& kind, Loader loader);
     bool hasLoader(const std::string& kind) const;
+    /// The loader of `kind`, or null (to wrap it with another).
+    const Loader* findLoader(const std::string& kind) const;
     /// Loads or returns the cached asset; throws std::runtime_error naming kind and name.
     std::shared_ptr<const void> get(const std::string& kind, const std::string& name);
     template <class T>
