@@ -25,6 +25,8 @@ struct Contact {
     Body* ownBody = nullptr;
 
     /// World points (at most two, first point first); none in end events.
+    /// Each lies within both shapes' bounds, on the receiver's own face where
+    /// the shapes are still a skin apart.
     int pointCount = 0;
     std::array<Vec2, 2> points{};
     /// Unit normal pointing from the other object toward the receiver (a player

@@ -32,6 +32,7 @@ void PhysicsWorld::physicsStep(World&, float step) {
         newProxies_ = false;
     }
     useSnapshot_ = true;
+    firstStepEvent_ = queue_.size();
     b2_->Step(step, settings_.velocityIterations, settings_.positionIterations);
     syncAfterStep();
     updateOwnOverlaps();
@@ -288,6 +289,14 @@ void PhysicsWorld::endOwnPairs(const Collider& c) {
 }
 
 void PhysicsWorld::collectPersists() {
+    // Handlers read points against the transforms after the step: express the
+    // step's begin points there too (Box2D reported them before solving).
+    for (size_t i = firstStepEvent_; i < queue_.size(); ++i) {
+        Event& e = queue_[i];
+        if (e.phase != Phase::Begin || e.trigger) continue;
+        auto it = touching_.find(e.key);
+        if (it != touching_.end() && it->second.beganStep == stepSerial_) fillPoints(e, it->second.contact);
+    }
     // Every touching pair, sleeping bodies included (stand timers count on it).
     for (auto& [key, st] : touching_) {
         if (st.beganStep == stepSerial_) continue;
@@ -381,36 +390,65 @@ Vec2 PhysicsWorld::velocityOf(const Collider& c) const {
 }
 
 void PhysicsWorld::fillPoints(Event& e, b2Contact* contact) const {
-    const int n = contact->GetManifold()->pointCount;
-    if (n == 0) return;
-    b2WorldManifold wm;
-    contact->GetWorldManifold(&wm);
+    if (contact->GetManifold()->pointCount == 0) return;
     const b2Fixture* fa = contact->GetFixtureA();
     const b2Fixture* fb = contact->GetFixtureB();
     const bool aIsA = colliderOf(fa) == e.a.get();
-    // Box2D's normal points from its fixture A to B; ours from the other toward a.
-    const Vec2 nAB = fromB2(wm.normal);
-    e.normalA = aIsA ? -nAB : nAB;
-    // Box2D places points halfway through its skin and may clip them past a
-    // face by the skin; keep them within both shapes' bounds, so a side touch
-    // never reports a height above the shorter shape.
-    const Bounds ba = coreBounds(fa), bb = coreBounds(fb);
-    auto clampAxis = [](float v, float loA, float hiA, float loB, float hiB) {
-        const float lo = std::max(loA, loB), hi = std::min(hiA, hiB);
-        return lo <= hi ? std::clamp(v, lo, hi) : 0.5f * (lo + hi);
+    const b2Fixture* fx = aIsA ? fa : fb;  // our a
+    const b2Fixture* fy = aIsA ? fb : fa;
+    const b2Transform& xx = fx->GetBody()->GetTransform();
+    const b2Transform& xy = fy->GetBody()->GetTransform();
+    b2WorldManifold wm;
+    int n = 0;
+    if (!aIsA && fx->GetType() == b2Shape::e_polygon && fy->GetType() == b2Shape::e_polygon) {
+        // Box2D chose the other polygon as A: collide them in our order, so the
+        // reference face (and with it normal and points) is the same either way.
+        b2Manifold m;
+        b2CollidePolygons(&m, static_cast<const b2PolygonShape*>(fx->GetShape()), xx,
+                          static_cast<const b2PolygonShape*>(fy->GetShape()), xy);
+        n = m.pointCount;
+        if (n > 0) {
+            wm.Initialize(&m, xx, fx->GetShape()->m_radius, xy, fy->GetShape()->m_radius);
+            e.normalA = -fromB2(wm.normal);
+        }
+    }
+    if (n == 0) {
+        n = contact->GetManifold()->pointCount;
+        contact->GetWorldManifold(&wm);
+        // Box2D's normal points from its fixture A to B; ours from b toward a.
+        const Vec2 nAB = fromB2(wm.normal);
+        e.normalA = aIsA ? -nAB : nAB;
+    }
+    // Box2D puts points halfway through its skin and may clip them past a face
+    // by the skin. Keep them within the overlap of both shapes' bounds; along
+    // an axis where the shapes are apart, each side gets the point on its own
+    // face. So a side touch never reports a height above the shorter shape.
+    const Bounds ba = coreBounds(fx), bb = coreBounds(fy);
+    auto axis = [](float v, float aLo, float aHi, float bLo, float bHi, float& outA, float& outB) {
+        const float lo = std::max(aLo, bLo), hi = std::min(aHi, bHi);
+        if (lo <= hi) {
+            outA = outB = std::clamp(v, lo, hi);
+        } else if (aHi < bLo) {
+            outA = aHi;
+            outB = bLo;
+        } else {
+            outA = aLo;
+            outB = bHi;
+        }
     };
+    Vec2 pts[2];
+    for (int i = 0; i < n; ++i) pts[i] = fromB2(wm.points[i]);
+    // An order that does not depend on Box2D's: lowest first, then leftmost
+    // (so a side touch reports its lower end first).
+    if (n == 2) {
+        const bool swap = std::fabs(pts[0].y - pts[1].y) > 1e-4f ? pts[1].y < pts[0].y : pts[1].x < pts[0].x;
+        if (swap) std::swap(pts[0], pts[1]);
+    }
     e.pointCount = n;
     for (int i = 0; i < n; ++i) {
-        const Vec2 p = fromB2(wm.points[i]);
-        e.points[static_cast<size_t>(i)] = {clampAxis(p.x, ba.min.x, ba.max.x, bb.min.x, bb.max.x),
-                                            clampAxis(p.y, ba.min.y, ba.max.y, bb.min.y, bb.max.y)};
-    }
-    // An order that does not depend on which fixture Box2D made A: lowest
-    // first, then leftmost (so a side touch reports its lower end).
-    if (n == 2) {
-        const Vec2 p0 = e.points[0], p1 = e.points[1];
-        const bool swap = std::fabs(p0.y - p1.y) > 1e-4f ? p1.y < p0.y : p1.x < p0.x;
-        if (swap) std::swap(e.points[0], e.points[1]);
+        auto k = static_cast<size_t>(i);
+        axis(pts[i].x, ba.min.x, ba.max.x, bb.min.x, bb.max.x, e.points[k].x, e.pointsB[k].x);
+        axis(pts[i].y, ba.min.y, ba.max.y, bb.min.y, bb.max.y, e.points[k].y, e.pointsB[k].y);
     }
 }
 
@@ -477,7 +515,7 @@ void PhysicsWorld::deliverSide(const Event& e, Collider& self, Collider* other, 
     c.ownBody = self.live_.body;
     if (e.phase != Phase::End) {
         c.pointCount = e.pointCount;
-        c.points = e.points;
+        c.points = sideA ? e.points : e.pointsB;
         c.normal = sideA ? e.normalA : -e.normalA;
     }
     c.ownVelocity = sideA ? e.velA : e.velB;

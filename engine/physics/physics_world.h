@@ -93,7 +93,8 @@ private:
         Ref<Collider> a, b;  // a: lower creation order
         uint64_t key = 0;
         int pointCount = 0;
-        std::array<Vec2, 2> points{};
+        std::array<Vec2, 2> points{};   // as a sees them
+        std::array<Vec2, 2> pointsB{};  // as b sees them (differs across a gap)
         Vec2 normalA{};  // from b toward a
         Vec2 velA{}, velB{};
         std::string tagA, tagB;  // kept when a side may be gone before delivery
@@ -162,6 +163,7 @@ private:
     std::map<uint64_t, PairState> touching_;
     std::map<uint64_t, PairState> ownPairs_;
     std::deque<Event> queue_;
+    size_t firstStepEvent_ = 0;  // where Box2D's reports of this step start
     size_t endsDuringDelivery_ = 0;
     bool delivering_ = false;
     std::vector<b2Fixture*> scratch_;
