@@ -17,10 +17,12 @@ struct Contact {
     /// The other object: its body's object when it has a Body, else its collider's.
     /// Null in an end event whose other object has been destroyed since.
     GameObject* other = nullptr;
+    /// Null in an end event whose other collider has been destroyed since.
     Collider* otherCollider = nullptr;
     /// Null for a collider without a Body (a fixed collider).
     Body* otherBody = nullptr;
-    /// The receiver's own collider and body in this contact.
+    /// The receiver's own collider and body in this contact (the collider is
+    /// null in the end event of its own destruction).
     Collider* ownCollider = nullptr;
     Body* ownBody = nullptr;
 

@@ -373,10 +373,12 @@ void PhysicsWorld::push(Event e) {
         Collider* b = e.b.get();
         auto dying = [](const Collider* c) { return c->destroying() || c->gameObject().destroying(); };
         // An end reported between steps, or by an object on its way out, may be
-        // delivered after one side is gone: keep the tags the handlers test.
+        // delivered after one side is gone: keep who hears it and the tags tested.
         if (!inStep_ || dying(a) || dying(b)) {
-            e.tagA = a->bodyObject().tag;
-            e.tagB = b->bodyObject().tag;
+            for (int i = 0; i < 2; ++i) {
+                Collider* c = i == 0 ? a : b;
+                e.kept[static_cast<size_t>(i)] = {&c->gameObject(), &c->bodyObject(), c->bodyObject().tag};
+            }
         }
         if (delivering_) ++endsDuringDelivery_;
     }
@@ -479,19 +481,22 @@ void PhysicsWorld::deliver(const Event& e) {
     if (e.phase != Phase::End && (!e.a || !e.b)) return;
     if (e.phase == Phase::Persist && endsDuringDelivery_ > 0) {
         // A handler may have broken this pair earlier in the delivery.
-        const auto& pairs = touching_.count(e.key) ? touching_ : ownPairs_;
-        if (!pairs.count(e.key)) return;
+        if (!touching_.count(e.key) && !ownPairs_.count(e.key)) return;
     }
-    if (Collider* a = e.a.get()) deliverSide(e, *a, e.b.get(), true);
-    if (Collider* b = e.b.get()) deliverSide(e, *b, e.a.get(), false);
+    deliverSide(e, true);
+    deliverSide(e, false);
 }
 
-void PhysicsWorld::deliverSide(const Event& e, Collider& self, Collider* other, bool sideA) {
-    GameObject& own = self.gameObject();
-    GameObject* bodyObj = self.live_.body ? &self.live_.body->gameObject() : nullptr;
-    if (bodyObj == &own) bodyObj = nullptr;
+void PhysicsWorld::deliverSide(const Event& e, bool sideA) {
+    Collider* self = (sideA ? e.a : e.b).get();
+    Collider* other = (sideA ? e.b : e.a).get();
+    const Event::Side& mine = e.kept[sideA ? 0 : 1];
+    const Event::Side& theirs = e.kept[sideA ? 1 : 0];
+    GameObject* own = self ? &self->gameObject() : mine.object.get();
+    GameObject* bodyObj = self ? &self->bodyObject() : mine.bodyObject.get();
+    if (bodyObj == own) bodyObj = nullptr;
     if (e.trigger) {
-        if (!other) return;  // the signature needs the other collider
+        if (!other) return;  // the handlers take the other collider itself
         auto call = [&](Component& c) {
             switch (e.phase) {
                 case Phase::Begin: c.onTriggerBegin(*other); break;
@@ -499,7 +504,7 @@ void PhysicsWorld::deliverSide(const Event& e, Collider& self, Collider* other, 
                 case Phase::End: c.onTriggerEnd(*other); break;
             }
         };
-        eachComponent(own, call);
+        if (own) eachComponent(*own, call);
         if (bodyObj) eachComponent(*bodyObj, call);
         return;
     }
@@ -509,10 +514,11 @@ void PhysicsWorld::deliverSide(const Event& e, Collider& self, Collider* other, 
         c.otherCollider = other;
         c.otherBody = other->live_.body;
     } else {
-        c.keptTag = sideA ? &e.tagB : &e.tagA;
+        c.other = theirs.bodyObject.get();
+        c.keptTag = &theirs.tag;
     }
-    c.ownCollider = &self;
-    c.ownBody = self.live_.body;
+    c.ownCollider = self;
+    c.ownBody = self ? self->live_.body : nullptr;
     if (e.phase != Phase::End) {
         c.pointCount = e.pointCount;
         c.points = sideA ? e.points : e.pointsB;
@@ -527,7 +533,7 @@ void PhysicsWorld::deliverSide(const Event& e, Collider& self, Collider* other, 
             case Phase::End: comp.onContactEnd(c); break;
         }
     };
-    eachComponent(own, call);
+    if (own) eachComponent(*own, call);
     if (bodyObj) eachComponent(*bodyObj, call);
 }
 

@@ -11,8 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/system.h"
+#include "engine/core/game_object.h"
 #include "engine/core/ref.h"
+#include "engine/core/system.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/contact.h"
 #include "engine/physics/layer_mask.h"
@@ -97,7 +98,12 @@ private:
         std::array<Vec2, 2> pointsB{};  // as b sees them (differs across a gap)
         Vec2 normalA{};  // from b toward a
         Vec2 velA{}, velB{};
-        std::string tagA, tagB;  // kept when a side may be gone before delivery
+        // Kept for an end that may be delivered after a side's collider is gone.
+        struct Side {
+            Ref<GameObject> object, bodyObject;
+            std::string tag;
+        };
+        std::array<Side, 2> kept;
     };
 
     // components
@@ -136,7 +142,7 @@ private:
     void collectPersists();
     void deliverEvents();
     void deliver(const Event& e);
-    void deliverSide(const Event& e, Collider& self, Collider* other, bool sideA);
+    void deliverSide(const Event& e, bool sideA);
 
     // events
     void onBegin(b2Contact* contact);
