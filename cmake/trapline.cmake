@@ -28,10 +28,18 @@ function(trapline_library name)
     return()
   endif()
   add_library(${name} STATIC ${srcs})
+  trapline_use_pch(${name})
   target_link_libraries(${name} PUBLIC ${deps})
   target_link_libraries(trapline_all INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${name}>")
   set_property(GLOBAL APPEND PROPERTY TRAPLINE_LIBRARIES ${name})
 endfunction()
+# One precompiled header shared by every target (same flags everywhere).
+function(trapline_use_pch target)
+  if(TARGET trapline_pch)
+    target_precompile_headers(${target} REUSE_FROM trapline_pch)
+  endif()
+endfunction()
+
 # trapline_test_folder(DIR): one test executable for every .cpp in DIR, named
 # after the folder (tests/engine/core -> test_engine_core). CTest runs the
 # executables in parallel.
@@ -43,10 +51,20 @@ function(trapline_test_folder dir)
   file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/tests ${dir})
   string(REPLACE "/" "_" name "test_${rel}")
   add_executable(${name} ${srcs})
-  target_link_libraries(${name} PRIVATE trapline_all GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
-  if(TARGET app_runner)
+  trapline_use_pch(${name})
+  # A folder's tests link the library they mirror (and what it depends on), so a
+  # half-built neighbour cannot stop them; other folders link everything.
+  string(REPLACE "/" "_" mirrored "${rel}")
+  get_property(ours GLOBAL PROPERTY TRAPLINE_LIBRARIES)
+  get_property(headers_only GLOBAL PROPERTY TRAPLINE_HEADER_LIBRARIES)
+  if(mirrored IN_LIST ours AND NOT mirrored IN_LIST headers_only)
+    target_link_libraries(${name} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${mirrored}>")
+  elseif(mirrored STREQUAL "app" AND TARGET app_runner)
     target_link_libraries(${name} PRIVATE app_runner)
+  else()
+    target_link_libraries(${name} PRIVATE trapline_all)
   endif()
+  target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;TRAPLINE_CONTENT=${CMAKE_SOURCE_DIR}/content"

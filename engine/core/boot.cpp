@@ -1,3 +1,4 @@
+#include <nlohmann/json.hpp>
 #include "engine/core/boot.h"
 
 #include <algorithm>

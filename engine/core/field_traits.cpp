@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/type_registry.h"
 
 namespace eng {
@@ -21,7 +23,54 @@ float readFloat(const nlohmann::json& j) {
     return static_cast<float>(v);
 }
 
+bool isNull(const nlohmann::json& j) { return j.is_null(); }
+
+std::string readText(const nlohmann::json& j, const char* what) {
+    if (!j.is_string()) typeMismatch(what, j);
+    return j.get<std::string>();
+}
+
+int readKindNumber(const nlohmann::json& j) {
+    if (!j.is_number_integer()) typeMismatch("a kind number", j);
+    return j.get<int>();
+}
+
+size_t listSize(const nlohmann::json& j) {
+    if (!j.is_array()) typeMismatch("a list", j);
+    return j.size();
+}
+
+const nlohmann::json& listItem(const nlohmann::json& j, size_t i) { return j[i]; }
+
 }  // namespace detail
+
+void FieldTraits<bool>::load(bool& v, const nlohmann::json& j, LoadContext&) {
+    if (!j.is_boolean()) detail::typeMismatch("a boolean", j);
+    v = j.get<bool>();
+}
+
+void FieldTraits<int>::load(int& v, const nlohmann::json& j, LoadContext&) {
+    if (!j.is_number_integer()) detail::typeMismatch("a whole number", j);
+    v = j.get<int>();
+}
+
+void FieldTraits<float>::load(float& v, const nlohmann::json& j, LoadContext&) { v = detail::readFloat(j); }
+
+void FieldTraits<double>::load(double& v, const nlohmann::json& j, LoadContext&) { v = detail::readFloat(j); }
+
+void FieldTraits<std::string>::load(std::string& v, const nlohmann::json& j, LoadContext&) {
+    v = detail::readText(j, "a text");
+}
+
+void FieldTraits<Vec2>::load(Vec2& v, const nlohmann::json& j, LoadContext&) {
+    if (!j.is_array() || j.size() != 2) detail::typeMismatch("[x, y]", j);
+    v = {detail::readFloat(j[0]), detail::readFloat(j[1])};
+}
+
+void FieldTraits<Vec3>::load(Vec3& v, const nlohmann::json& j, LoadContext&) {
+    if (!j.is_array() || (j.size() != 2 && j.size() != 3)) detail::typeMismatch("[x, y] or [x, y, z]", j);
+    v = {detail::readFloat(j[0]), detail::readFloat(j[1]), j.size() == 3 ? detail::readFloat(j[2]) : 0.0f};
+}
 
 void FieldTraits<Color>::load(Color& v, const nlohmann::json& j, LoadContext&) {
     if (j.is_string()) {

@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/curve.h"
 #include "engine/core/math.h"
@@ -56,99 +56,44 @@ struct AssetKind;
 template <class T, class = void>
 struct FieldTraits;
 
+// Out of line so that component files need not compile the JSON library.
 namespace detail {
 [[noreturn]] void typeMismatch(const char* want, const nlohmann::json& got);
 float readFloat(const nlohmann::json& j);
+bool isNull(const nlohmann::json& j);
+/// The text of `j`; a type error naming `what` otherwise.
+std::string readText(const nlohmann::json& j, const char* what);
+int readKindNumber(const nlohmann::json& j);
+size_t listSize(const nlohmann::json& j);
+const nlohmann::json& listItem(const nlohmann::json& j, size_t i);
 }  // namespace detail
 
-template <>
-struct FieldTraits<bool> {
-    static constexpr bool hasRefs = false;
-    static const char* typeName() { return "bool"; }
-    static void load(bool& v, const nlohmann::json& j, LoadContext&) {
-        if (!j.is_boolean()) detail::typeMismatch("a boolean", j);
-        v = j.get<bool>();
-    }
-};
+#define TRAPLINE_SCALAR_FIELD(T, NAME)                                  \
+    template <>                                                         \
+    struct FieldTraits<T> {                                             \
+        static constexpr bool hasRefs = false;                          \
+        static const char* typeName() { return NAME; }                  \
+        static void load(T& v, const nlohmann::json& j, LoadContext&);  \
+    };
 
-template <>
-struct FieldTraits<int> {
-    static constexpr bool hasRefs = false;
-    static const char* typeName() { return "int"; }
-    static void load(int& v, const nlohmann::json& j, LoadContext&) {
-        if (!j.is_number_integer()) detail::typeMismatch("a whole number", j);
-        v = j.get<int>();
-    }
-};
-
-template <>
-struct FieldTraits<float> {
-    static constexpr bool hasRefs = false;
-    static const char* typeName() { return "float"; }
-    static void load(float& v, const nlohmann::json& j, LoadContext&) { v = detail::readFloat(j); }
-};
-
-template <>
-struct FieldTraits<double> {
-    static constexpr bool hasRefs = false;
-    static const char* typeName() { return "float"; }
-    static void load(double& v, const nlohmann::json& j, LoadContext&) { v = detail::readFloat(j); }
-};
-
-template <>
-struct FieldTraits<std::string> {
-    static constexpr bool hasRefs = false;
-    static const char* typeName() { return "text"; }
-    static void load(std::string& v, const nlohmann::json& j, LoadContext&) {
-        if (!j.is_string()) detail::typeMismatch("a text", j);
-        v = j.get<std::string>();
-    }
-};
-
-template <>
-struct FieldTraits<Vec2> {
-    static constexpr bool hasRefs = false;
-    static const char* typeName() { return "vec2"; }
-    static void load(Vec2& v, const nlohmann::json& j, LoadContext&) {
-        if (!j.is_array() || j.size() != 2) detail::typeMismatch("[x, y]", j);
-        v = {detail::readFloat(j[0]), detail::readFloat(j[1])};
-    }
-};
-
-template <>
-struct FieldTraits<Vec3> {
-    static constexpr bool hasRefs = false;
-    static const char* typeName() { return "vec3"; }
-    static void load(Vec3& v, const nlohmann::json& j, LoadContext&) {
-        if (!j.is_array() || (j.size() != 2 && j.size() != 3)) detail::typeMismatch("[x, y] or [x, y, z]", j);
-        v = {detail::readFloat(j[0]), detail::readFloat(j[1]), j.size() == 3 ? detail::readFloat(j[2]) : 0.0f};
-    }
-};
-
-template <>
-struct FieldTraits<Color> {
-    static constexpr bool hasRefs = false;
-    static const char* typeName() { return "colour"; }
-    /// "#RRGGBB", "#RRGGBBAA" or [r, g, b(, a)] in 0..1.
-    static void load(Color& v, const nlohmann::json& j, LoadContext&);
-};
-
-template <>
-struct FieldTraits<Curve> {
-    static constexpr bool hasRefs = false;
-    static const char* typeName() { return "curve"; }
-    /// A preset name ("linear", "easeIn", "easeOut", "easeInOut") or [[t, v(, in, out)], ...].
-    static void load(Curve& v, const nlohmann::json& j, LoadContext&);
-};
+TRAPLINE_SCALAR_FIELD(bool, "bool")
+TRAPLINE_SCALAR_FIELD(int, "int")
+TRAPLINE_SCALAR_FIELD(float, "float")
+TRAPLINE_SCALAR_FIELD(double, "float")
+TRAPLINE_SCALAR_FIELD(std::string, "text")
+TRAPLINE_SCALAR_FIELD(Vec2, "vec2")
+TRAPLINE_SCALAR_FIELD(Vec3, "vec3")
+/// "#RRGGBB", "#RRGGBBAA" or [r, g, b(, a)] in 0..1.
+TRAPLINE_SCALAR_FIELD(Color, "colour")
+/// A preset name ("linear", "easeIn", "easeOut", "easeInOut") or [[t, v(, in, out)], ...].
+TRAPLINE_SCALAR_FIELD(Curve, "curve")
+#undef TRAPLINE_SCALAR_FIELD
 
 template <class E>
 struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
     static constexpr bool hasRefs = false;
     static const char* typeName() { return "kind number"; }
-    static void load(E& v, const nlohmann::json& j, LoadContext&) {
-        if (!j.is_number_integer()) detail::typeMismatch("a kind number", j);
-        v = static_cast<E>(j.get<int>());
-    }
+    static void load(E& v, const nlohmann::json& j, LoadContext&) { v = static_cast<E>(detail::readKindNumber(j)); }
 };
 
 /// References to objects or components of the same file, by path.
@@ -160,14 +105,14 @@ struct FieldTraits<Ref<T>> {
         else return "component path";
     }
     static void load(Ref<T>& v, const nlohmann::json& j, LoadContext& ctx) {
-        if (j.is_null()) { v.reset(); return; }
-        if (!j.is_string()) detail::typeMismatch("an object path", j);
-        GameObject* o = ctx.resolveObject(j.get<std::string>());
+        if (detail::isNull(j)) { v.reset(); return; }
+        const std::string path = detail::readText(j, "an object path");
+        GameObject* o = ctx.resolveObject(path);
         if constexpr (std::is_same_v<T, GameObject>) {
             v = Ref<GameObject>(o);
         } else {
             T* c = findComponent(o);
-            if (!c) throw FieldError("object '" + j.get<std::string>() + "' has no component of the field's type");
+            if (!c) throw FieldError("object '" + path + "' has no component of the field's type");
             v = Ref<T>(c);
         }
     }
@@ -185,9 +130,8 @@ struct FieldTraits<std::shared_ptr<Prefab>> {
     static constexpr bool hasRefs = false;
     static const char* typeName() { return "template name"; }
     static void load(std::shared_ptr<Prefab>& v, const nlohmann::json& j, LoadContext& ctx) {
-        if (j.is_null()) { v.reset(); return; }
-        if (!j.is_string()) detail::typeMismatch("a template name", j);
-        v = ctx.resolveTemplate(j.get<std::string>());
+        if (detail::isNull(j)) { v.reset(); return; }
+        v = ctx.resolveTemplate(detail::readText(j, "a template name"));
     }
 };
 
@@ -197,9 +141,8 @@ struct FieldTraits<std::shared_ptr<const T>, std::void_t<decltype(AssetKind<T>::
     static constexpr bool hasRefs = false;
     static const char* typeName() { return AssetKind<T>::name; }
     static void load(std::shared_ptr<const T>& v, const nlohmann::json& j, LoadContext& ctx) {
-        if (j.is_null()) { v.reset(); return; }
-        if (!j.is_string()) detail::typeMismatch("an asset name", j);
-        v = std::static_pointer_cast<const T>(ctx.resolveAsset(AssetKind<T>::name, j.get<std::string>()));
+        if (detail::isNull(j)) { v.reset(); return; }
+        v = std::static_pointer_cast<const T>(ctx.resolveAsset(AssetKind<T>::name, detail::readText(j, "an asset name")));
     }
 };
 
@@ -217,13 +160,13 @@ struct FieldTraits<std::vector<T>> {
     static constexpr bool hasRefs = FieldTraits<T>::hasRefs;
     static const char* typeName() { return "list"; }
     static void load(std::vector<T>& v, const nlohmann::json& j, LoadContext& ctx) {
-        if (!j.is_array()) detail::typeMismatch("a list", j);
+        const size_t n = detail::listSize(j);
         v.clear();
-        v.reserve(j.size());
-        for (size_t i = 0; i < j.size(); ++i) {
+        v.reserve(n);
+        for (size_t i = 0; i < n; ++i) {
             T item{};
             try {
-                FieldTraits<T>::load(item, j[i], ctx);
+                FieldTraits<T>::load(item, detail::listItem(j, i), ctx);
             } catch (const FieldError& e) {
                 throw FieldError("item " + std::to_string(i) + ": " + e.what());
             }

@@ -1,4 +1,5 @@
 // Whole headless runs in-process: determinism, the summary and failures.
+#include <nlohmann/json.hpp>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
