@@ -289,16 +289,16 @@ private:
     }
 
     template <class V, class Read>
-    std::vector<Key<V>> readKeys(const json& list, const std::string& where, std::initializer_list<const char*> keys,
+    std::vector<KeyFrame<V>> readKeys(const json& list, const std::string& where, std::initializer_list<const char*> keys,
                                  Read read) {
         if (!list.is_array() || list.empty()) throw Fail(where + ": expected a list of keys");
-        std::vector<Key<V>> out;
+        std::vector<KeyFrame<V>> out;
         for (size_t i = 0; i < list.size(); ++i) {
             const json& k = list[i];
             const std::string w = where + "[" + std::to_string(i) + "]";
             onlyKeys(k, keys, w);
             if (!k.contains("time")) throw Fail(w + ": needs a time");
-            Key<V> key;
+            KeyFrame<V> key;
             key.time = num(k, "time", 0, w);
             if (key.time < 0) throw Fail(w + ": time below 0");
             if (!out.empty() && key.time <= out.back().time) throw Fail(w + ": keys must rise in time");

@@ -66,7 +66,7 @@ struct SkinData {
 enum class CurveType { Linear, Stepped };
 
 template <class V>
-struct Key {
+struct KeyFrame {
     float time = 0;
     V value{};
     CurveType curve = CurveType::Linear;
@@ -74,15 +74,15 @@ struct Key {
 
 struct BoneTimeline {
     int bone = 0;
-    std::vector<Key<Vec2>> translate;  // added to the setup position
-    std::vector<Key<float>> rotate;    // degrees added to the setup rotation, as written
-    std::vector<Key<Vec2>> scale;      // multiplies the setup scale
+    std::vector<KeyFrame<Vec2>> translate;  // added to the setup position
+    std::vector<KeyFrame<float>> rotate;    // degrees added to the setup rotation, as written
+    std::vector<KeyFrame<Vec2>> scale;      // multiplies the setup scale
 };
 
 struct SlotTimeline {
     int slot = 0;
-    std::vector<Key<int>> attachment;  // name index, -1 none; always stepped
-    std::vector<Key<Color>> color;     // replaces the slot colour
+    std::vector<KeyFrame<int>> attachment;  // name index, -1 none; always stepped
+    std::vector<KeyFrame<Color>> color;     // replaces the slot colour
 };
 
 struct EventKey {

@@ -21,19 +21,19 @@ Color mix(Color p, Color q, float f) { return {mix(p.r, q.r, f), mix(p.g, q.g, f
 
 // The last key at or before t; -1 before the first.
 template <class V>
-int keyAt(const std::vector<Key<V>>& keys, double t) {
-    auto it = std::upper_bound(keys.begin(), keys.end(), t, [](double x, const Key<V>& k) { return x < k.time; });
+int keyAt(const std::vector<KeyFrame<V>>& keys, double t) {
+    auto it = std::upper_bound(keys.begin(), keys.end(), t, [](double x, const KeyFrame<V>& k) { return x < k.time; });
     return static_cast<int>(it - keys.begin()) - 1;
 }
 
 // Before the first key its value holds, after the last key the last value.
 template <class V>
-V sample(const std::vector<Key<V>>& keys, double t) {
+V sample(const std::vector<KeyFrame<V>>& keys, double t) {
     const int i = keyAt(keys, t);
     if (i < 0) return keys.front().value;
     if (static_cast<size_t>(i) + 1 >= keys.size() || keys[i].curve == CurveType::Stepped) return keys[i].value;
-    const Key<V>& k0 = keys[i];
-    const Key<V>& k1 = keys[i + 1];
+    const KeyFrame<V>& k0 = keys[i];
+    const KeyFrame<V>& k1 = keys[i + 1];
     const float f = static_cast<float>((t - k0.time) / (k1.time - k0.time));
     return mix(k0.value, k1.value, f);
 }
