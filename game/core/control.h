@@ -28,5 +28,9 @@ public:
     /// Down button (pipes).
     void Down();
 
+    /// What the move buttons do, for callers without an instance at hand (the arrow keys).
+    static void pressMove(bool rightButton);
+    static void releaseMove(bool rightButton);
+
     void onCreate() override;
 };

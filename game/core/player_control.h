@@ -156,10 +156,6 @@ public:
     eng::Routine delayDie();
     eng::Routine Delaybansung();
 
-    PlayerControl() = default;
-    /// Authored values only; routines, probe results and handlers start afresh.
-    PlayerControl(const PlayerControl& o);
-
     void start() override;
     void update() override;
     void lateUpdate() override;
@@ -175,11 +171,17 @@ private:
     void readKeys();
     void rideStep(::MovementPlatform& p);
     void rideEnd(::MovementPlatform& p);
-    /// One circle probe into `out`; returns the rule's inputs.
+    /// One circle overlap against Layer_target into `out`.
     void probe(eng::Vec2 centre, float r, std::vector<eng::Ref<eng::Collider>>& out);
     bool footRule(const std::vector<eng::Ref<eng::Collider>>& found, bool previous, float vy) const;
     static bool wallRule(const std::vector<eng::Ref<eng::Collider>>& found);
 
-    int eventHandler_ = 0;
-    std::vector<eng::Collider*> scratch_;
+    // Per-instance plumbing; a copy (instantiation) starts without it.
+    struct Live {
+        Live() = default;
+        Live(const Live&) {}
+        Live& operator=(const Live&) { return *this; }
+        int eventHandler = 0;
+        std::vector<eng::Collider*> scratch;
+    } live_;
 };
