@@ -1,0 +1,3 @@
+#include "game/services/check_aoa.h"
+
+TRAPLINE_REGISTER(CheckAOA) {}

@@ -1,0 +1,109 @@
+// Puts the platform's service clients into every world the program builds,
+// and the long-lived service objects into every run whose first scene does not
+// bring them (a run started with --scene Game, the engine demo), so any scene
+// can be played alone. Adds the input script's "background" and "close ad".
+#include <charconv>
+#include <fstream>
+
+#include "engine/core/boot.h"
+#include "engine/core/world.h"
+#include "engine/data/loader.h"
+#include "engine/input/input_script.h"
+#include "game/services/iron_source_bridge.h"
+#include "game/services/service_hub.h"
+#include "game/services/velko_bridge.h"
+
+namespace {
+
+constexpr const char* kServicesTemplate = "Services";
+
+std::filesystem::path settingsFile(eng::World& world, const eng::BootOptions& options) {
+    if (auto it = options.extra.find("services"); it != options.extra.end()) return it->second;
+    return world.assets().contentDir / "settings" / (options.headless ? "services.headless.json" : "services.json");
+}
+
+// The first scene copies the services template among its top-level objects.
+bool sceneBringsServices(eng::World& world, const std::string& scene) {
+    if (scene.empty()) return false;
+    std::ifstream in(world.assets().contentDir / "scenes" / (scene + ".json"));
+    const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) return false;
+    for (const auto& o : doc["objects"])
+        if (o.is_object() && o.value("template", std::string()) == kServicesTemplate) return true;
+    return false;
+}
+
+bool parseSeconds(const std::string& s, double& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size() && out >= 0;
+}
+
+const char* kindName(platform::PresentationKind kind) {
+    switch (kind) {
+        case platform::PresentationKind::Interstitial: return "interstitial";
+        case platform::PresentationKind::RewardedVideo: return "rewardedVideo";
+        case platform::PresentationKind::AppOpenAd: return "appOpenAd";
+        case platform::PresentationKind::ConsentForm: return "consentForm";
+        case platform::PresentationKind::PrivacyOptionsForm: return "privacyOptionsForm";
+    }
+    return "?";
+}
+
+const bool kBooted = [] {
+    eng::boot::addOption("services", "FILE service settings (default content/settings/services.json; headless: services.headless.json)");
+    eng::boot::addHook(40, "services", [](eng::World& world, const eng::BootOptions& options) {
+        if (world.system<ServiceHub>()) return;
+        const platform::ServiceSettings settings = platform::ServiceSettings::load(settingsFile(world, options));
+        world.addSystem(std::make_unique<ServiceHub>(world, settings, options.dataDir));
+    });
+    eng::boot::addHook(60, "service objects", [](eng::World& world, const eng::BootOptions& options) {
+        if (sceneBringsServices(world, options.scene)) return;
+        eng::Loader loader(world);
+        world.instantiate(*loader.loadTemplate(kServicesTemplate));
+    });
+
+    eng::InputScript::addAction(
+        "background", {[](const std::vector<std::string>& args) -> std::string {
+                           double s = 0;
+                           if (args.size() != 1 || !parseSeconds(args[0], s)) return "background takes SECONDS (0 or more)";
+                           return {};
+                       },
+                       [](eng::World& world, const eng::ScriptLine& line) {
+                           double s = 0;
+                           parseSeconds(line.args[0], s);
+                           if (ServiceHub* hub = ServiceHub::of(world)) hub->spendInBackground(s);
+                       }});
+    eng::InputScript::addAction(
+        "close", {[](const std::vector<std::string>& args) -> std::string {
+                      return args.size() == 1 && args[0] == "ad" ? std::string() : "close takes 'ad'";
+                  },
+                  [](eng::World& world, const eng::ScriptLine&) {
+                      if (ServiceHub* hub = ServiceHub::of(world)) hub->closePresentation();
+                  }});
+
+    eng::boot::addSummaryField([](eng::World& world, nlohmann::json& j) {
+        ServiceHub* hub = ServiceHub::of(world);
+        if (!hub) return;
+        nlohmann::json shown = nlohmann::json::object();
+        for (auto kind : {platform::PresentationKind::Interstitial, platform::PresentationKind::RewardedVideo,
+                          platform::PresentationKind::AppOpenAd, platform::PresentationKind::ConsentForm,
+                          platform::PresentationKind::PrivacyOptionsForm})
+            shown[kindName(kind)] = hub->shown(kind);
+        nlohmann::json s = nlohmann::json::object();
+        s["shown"] = std::move(shown);
+        s["bannerVisible"] = hub->services().adMediation().bannerVisible();
+        s["remoteSettings"] = platform::toString(hub->services().remoteSettings().info().status);
+        s["consent"] = platform::toString(hub->services().consent().consentStatus());
+        s["canShowAd"] = VelkoBridge::CanShowAd();
+        s["timeShowAdsSpam"] = VelkoBridge::TimeShowAdsSpam();
+        if (VelkoBridge* bridge = VelkoBridge::instance.get()) {
+            s["isHaveGDPR"] = bridge->isHaveGDPR;
+            s["appOpenAdHeld"] = bridge->appOpenAd != nullptr;
+        }
+        if (IronSourceBridge* iron = IronSourceBridge::instance.get()) s["lastInterstitialAt"] = iron->lastTimeShowAd;
+        j["services"] = std::move(s);
+    });
+    return true;
+}();
+
+}  // namespace
