@@ -108,7 +108,9 @@ TEST(PhysicsHandlers, ChangesMadeDuringDeliveryTakeEffectSafely) {
              EXPECT_EQ(f.count("Crate", "contactEnd"), 1) << "its object still hears the end";
              EXPECT_EQ(f.count("Block", "contactEnd"), 1);
              for (const Hit& h : f.log) {
-                 if (h.what == "contactEnd" && h.receiver == "Crate") EXPECT_EQ(h.contact.ownCollider, nullptr);
+                 if (h.what == "contactEnd" && h.receiver == "Crate") {
+                     EXPECT_EQ(h.contact.ownCollider, nullptr);
+                 }
              }
              EXPECT_LT(pos(crate).y, -1);
          }},
