@@ -1,0 +1,177 @@
+#include "engine/app/window_host.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <thread>
+
+#include "engine/app/app_lifecycle.h"
+#include "engine/core/boot.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/render/renderer.h"
+
+namespace eng {
+
+namespace {
+
+// Taken while the program starts, for the time to the first drawn frame.
+const auto kProcessStart = std::chrono::steady_clock::now();
+
+double seconds(uint64_t ticks) { return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency()); }
+
+}  // namespace
+
+WindowHost::WindowHost(const BootOptions& options) {
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        log::error(std::string("cannot open a window: ") + SDL_GetError());
+        return;
+    }
+    subsystems_ = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) subsystems_ |= SDL_INIT_GAMECONTROLLER;
+    else log::warning(std::string("no game controllers: ") + SDL_GetError());
+    window_ = SDL_CreateWindow("Trapline", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(16, options.screenWidth),
+                               std::max(16, options.screenHeight), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) log::error(std::string("cannot open a window: ") + SDL_GetError());
+}
+
+WindowHost::~WindowHost() {
+    if (!rendererAlive_.expired() && renderer_) renderer_->detachWindow();
+    if (window_) SDL_DestroyWindow(window_);
+    if (subsystems_) SDL_QuitSubSystem(subsystems_);
+}
+
+void WindowHost::attach(World& world) {
+    world_ = &world;
+    Renderer* r = world.system<Renderer>();
+    if (!r) {
+        log::warning("the world has no renderer; the window stays empty");
+        renderer_ = nullptr;
+        rendererAlive_.reset();
+        return;
+    }
+    if (r == renderer_ && !rendererAlive_.expired()) return;
+    renderer_ = r;
+    rendererAlive_ = r->lifeToken();
+    r->attachWindow(window_, vsyncWanted_);
+}
+
+void WindowHost::setBackground(World& world, bool background) {
+    if (background == background_) return;
+    background_ = background;
+    if (background) {
+        if (auto* input = world.system<Input>()) input_.releaseAll(*input);
+    } else {
+        resumed_ = true;  // the time away is not frame time
+    }
+    if (auto* app = world.system<AppLifecycle>()) app->setBackground(background);
+    if (background && onBackground) onBackground();
+    if (!background && onForeground) onForeground();
+}
+
+void WindowHost::toggleFullscreen() {
+    if (!window_) return;
+    fullscreen_ = !fullscreen_;
+    if (SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        log::warning(std::string("cannot switch fullscreen: ") + SDL_GetError());
+        fullscreen_ = !fullscreen_;
+    }
+}
+
+void WindowHost::handle(World& world, const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT: quit_ = true; return;
+        case SDL_APP_WILLENTERBACKGROUND: setBackground(world, true); return;
+        case SDL_APP_DIDENTERFOREGROUND: setBackground(world, false); return;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
+                case SDL_WINDOWEVENT_MINIMIZED: minimized_ = true; break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED: minimized_ = false; break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    if (renderer_ && !rendererAlive_.expired()) {
+                        int w = 0, h = 0;
+                        if (renderer_->windowRenderer()) SDL_GetRendererOutputSize(renderer_->windowRenderer(), &w, &h);
+                        else SDL_GetWindowSize(window_, &w, &h);
+                        if (w > 0 && h > 0) renderer_->setScreenSize(w, h);
+                    }
+                    break;
+                default: break;
+            }
+            setBackground(world, minimized_ || !focused_);
+            return;
+        default: break;
+    }
+    Input* input = world.system<Input>();
+    if (!input || background_) return;
+    if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) toggleFullscreen();
+    int w = 1, h = 1;
+    if (window_) SDL_GetWindowSize(window_, &w, &h);
+    input_.handle(e, *input, w, h);
+}
+
+bool WindowHost::pump(World& world) {
+    if (!window_) return false;
+    if (world_ != &world || rendererAlive_.expired()) attach(world);
+    SDL_Event e;
+    while (!quit_ && SDL_PollEvent(&e)) handle(world, e);
+    // In the background the loop stands still until the app returns.
+    while (!quit_ && background_ && SDL_WaitEvent(&e)) handle(world, e);
+    return !quit_ && !world.quitRequested();
+}
+
+double WindowHost::beginFrame() {
+    const uint64_t now = SDL_GetPerformanceCounter();
+    const int fps = world_ ? std::max(1, world_->time().targetFrameRate()) : 60;
+    double dt = resumed_ || frameStart_ == 0 ? 1.0 / fps : seconds(now - frameStart_);
+    resumed_ = false;
+    frameStart_ = now;
+    return dt;
+}
+
+void WindowHost::present() {
+    if (renderer_ && !rendererAlive_.expired() && renderer_->windowRenderer()) SDL_RenderPresent(renderer_->windowRenderer());
+    if (!firstPresented_) {
+        firstPresented_ = true;
+        const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kProcessStart).count();
+        log::info("first frame drawn " + std::to_string(static_cast<int>(ms)) + " ms after start");
+    }
+    // Without vsync, wait out the rest of the frame at the target rate.
+    const int fps = world_ ? world_->time().targetFrameRate() : 60;
+    const bool vsync = renderer_ && !rendererAlive_.expired() && renderer_->vsync();
+    if (fps <= 0 || vsync || frameStart_ == 0) return;
+    const double frame = 1.0 / fps;
+    for (;;) {
+        const double left = frame - seconds(SDL_GetPerformanceCounter() - frameStart_);
+        if (left <= 0) break;
+        if (left > 0.002) SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000));
+        else std::this_thread::yield();
+    }
+}
+
+int runWindowLoop(World& world, const BootOptions& options) {
+    WindowHost host(options);
+    if (!host.ok()) return 1;
+    const int64_t limit = options.frames.value_or(-1);
+    for (int64_t n = 0; (limit < 0 || n < limit) && host.pump(world); ++n) {
+        const double dt = host.beginFrame();
+        world.runFrame(dt);
+        world.render();
+        host.present();
+    }
+    return 0;
+}
+
+namespace {
+const bool kBooted = [] {
+    boot::setWindowLoop([](World& world, const BootOptions& o) { return runWindowLoop(world, o); });
+    return true;
+}();
+}  // namespace
+
+}  // namespace eng

@@ -1,0 +1,64 @@
+#include "engine/render/camera.h"
+
+#include "engine/core/world.h"
+#include "engine/render/renderer.h"
+
+namespace eng {
+
+Camera* Camera::main(const World& world) {
+    Camera* found = nullptr;
+    world.walkActive([&](GameObject& o) {
+        for (Camera* c : o.getComponents<Camera>())
+            if (c->enabled()) {
+                found = c;
+                break;
+            }
+        return found == nullptr;
+    });
+    return found;
+}
+
+float Camera::aspect() const {
+    const ScreenSize s = screenSize(world());
+    return static_cast<float>(s.width) / static_cast<float>(s.height);
+}
+
+Vec2 Camera::halfExtents() const { return {orthographicSize * aspect(), orthographicSize}; }
+
+View Camera::view() const {
+    const ScreenSize s = screenSize(world());
+    return view(s.width, s.height);
+}
+
+View Camera::view(int width, int height) const {
+    View v;
+    v.center = transform().position().xy();
+    v.width = width;
+    v.height = height;
+    v.ppu = static_cast<float>(height) / (2.0f * std::max(orthographicSize, 1e-4f));
+    return v;
+}
+
+Vec2 Camera::worldToScreen(Vec3 p) const { return view().toScreen(p.xy()); }
+
+Vec3 Camera::screenToWorld(Vec2 px) const { return Vec3(view().toUnits(px)); }
+
+Vec3 Camera::uiToWorld(Vec2 ui) const {
+    const ScreenSize s = screenSize(world());
+    const float k = static_cast<float>(s.height) / kUIHeight;  // pixels per UI unit
+    return screenToWorld({s.width * 0.5f + ui.x * k, s.height * 0.5f - ui.y * k});
+}
+
+Vec2 Camera::worldToUI(Vec3 p) const {
+    const ScreenSize s = screenSize(world());
+    const float k = static_cast<float>(s.height) / kUIHeight;
+    const Vec2 px = worldToScreen(p);
+    return {(px.x - s.width * 0.5f) / k, (s.height * 0.5f - px.y) / k};
+}
+
+TRAPLINE_REGISTER(Camera) {
+    t.field("orthographicSize", &Camera::orthographicSize);
+    t.field("backgroundColor", &Camera::backgroundColor);
+}
+
+}  // namespace eng

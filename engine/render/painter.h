@@ -1,0 +1,150 @@
+#pragma once
+// Draws sprites, shapes and text into one SDL_Renderer, with the textures it
+// needs cached. On a software renderer each sprite is kept pre-scaled at the
+// pixel size it is drawn at, so a frame is mostly plain copies; opaque
+// pieces are copied without blending.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/render/font_set.h"
+#include "engine/render/named_enum.h"
+#include "engine/render/sprite.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace eng {
+
+/// Rectangle in pixels, y down: x0 <= x1, y0 <= y1.
+struct PixelRect {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    float width() const { return x1 - x0; }
+    float height() const { return y1 - y0; }
+};
+
+enum class SpriteDrawMode { Simple, Sliced, Tiled };
+
+template <>
+struct EnumNames<SpriteDrawMode> {
+    static constexpr std::array names{"simple", "sliced", "tiled"};
+};
+template <>
+struct FieldTraits<SpriteDrawMode> : NamedEnumTraits<SpriteDrawMode> {};
+
+struct SpriteDraw {
+    PixelRect dst;
+    Color color{};
+    bool flipX = false, flipY = false;
+    SpriteDrawMode mode = SpriteDrawMode::Simple;
+    /// Screen pixels per texture pixel: the scale of 9-slice borders and of tiles.
+    float pixelScale = 1;
+    /// Only this part of `dst` is drawn (fill amounts); null: all of it.
+    const PixelRect* crop = nullptr;
+};
+
+struct TextImage {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+};
+
+struct PainterStats {
+    int drawn = 0, culled = 0, baked = 0;
+    size_t textures = 0, cachedBytes = 0;
+};
+
+class Painter {
+public:
+    /// Draws into `renderer` (not owned); `fonts` may be shared between painters.
+    Painter(SDL_Renderer* renderer, std::shared_ptr<FontSet> fonts);
+    ~Painter();
+    Painter(const Painter&) = delete;
+    Painter& operator=(const Painter&) = delete;
+
+    SDL_Renderer* sdl() const { return renderer_; }
+    bool software() const { return software_; }
+    /// Output size in pixels, as of the last begin().
+    int width() const { return width_; }
+    int height() const { return height_; }
+    FontSet& fonts() { return *fonts_; }
+
+    /// Starts a picture: clears to `clear`, ages the caches.
+    void begin(Color clear);
+    /// Runs the queued drawing.
+    void flush();
+
+    /// Clips what follows to `r` (within the clip already in force) until popClip.
+    void pushClip(PixelRect r);
+    void popClip();
+    /// `r` meets the picture (and the clip).
+    bool visible(const PixelRect& r) const;
+
+    void drawSprite(const Sprite& sprite, const SpriteDraw& d);
+    /// The whole picture mapped onto a quad: corners in pixels, bottom-left,
+    /// bottom-right, top-right, top-left of the picture.
+    void drawSpriteQuad(const Sprite& sprite, const Vec2 corners[4], Color color);
+    void fillRect(PixelRect r, Color color);
+    void fillQuad(const Vec2 corners[4], Color color);
+    /// A radial fill: `amount` (0..1) of a full turn from `origin` (0 bottom, 1 right,
+    /// 2 top, 3 left), clockwise or not.
+    void drawRadial(const Sprite& sprite, const SpriteDraw& d, float amount, int origin, bool clockwise);
+
+    /// The text rasterised and cached (for a few seconds after its last use).
+    TextImage text(const TextRequest& r);
+    /// `t` with its top-left at (x, y) pixels.
+    void drawText(const TextImage& t, float x, float y, float alpha);
+
+    const PainterStats& stats() const { return stats_; }
+
+private:
+    struct Entry {
+        SDL_Texture* texture = nullptr;
+        int64_t lastUsed = 0;
+        size_t bytes = 0;
+    };
+    struct BakeKey {
+        uint64_t id;
+        int w, h, scale;
+        uint32_t flags;
+        bool operator==(const BakeKey&) const = default;
+    };
+    struct BakeHash {
+        size_t operator()(const BakeKey& k) const;
+    };
+    struct Churn {
+        int64_t lastFrame = -10;
+        int lastW = 0, lastH = 0;
+        int streak = 0;
+    };
+
+    SDL_Texture* base(const Sprite& s);
+    SDL_Texture* baked(const Sprite& s, int w, int h, const SpriteDraw& d);
+    SDL_Texture* mask(int w, int h, float radius);
+    void copyScaled(SDL_Texture* tex, const Sprite& s, const SpriteDraw& d);
+    void applyMods(SDL_Texture* tex, Color c, bool opaque);
+    void evict();
+    void store(std::unordered_map<BakeKey, Entry, BakeHash>& map, const BakeKey& k, SDL_Texture* t, size_t bytes);
+
+    SDL_Renderer* renderer_;
+    std::shared_ptr<FontSet> fonts_;
+    bool software_ = false;
+    int width_ = 0, height_ = 0;
+    int64_t frame_ = 0;
+    int bakesThisFrame_ = 0;
+    std::unordered_map<uint64_t, Entry> base_;
+    std::unordered_map<BakeKey, Entry, BakeHash> baked_;
+    std::unordered_map<uint64_t, Churn> churn_;
+    struct TextEntry {
+        Entry entry;
+        int w = 0, h = 0;
+    };
+    std::unordered_map<std::string, TextEntry> text_;
+    std::vector<PixelRect> clips_;
+    size_t bakedBytes_ = 0;
+    PainterStats stats_;
+};
+
+}  // namespace eng

@@ -1,0 +1,218 @@
+#include "engine/render/renderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <map>
+
+#include "engine/core/boot.h"
+#include "engine/core/log.h"
+#include "engine/core/type_registry.h"
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "engine/render/drawable.h"
+#include "engine/render/font_set.h"
+#include "engine/render/painter.h"
+#include "engine/render/sprite.h"
+
+namespace eng {
+
+namespace {
+
+struct PassEntry {
+    int order;
+    std::string name;
+    Renderer::Pass pass;
+};
+std::vector<PassEntry>& passes() {
+    static std::vector<PassEntry> p;
+    return p;
+}
+std::map<const TypeInfo*, ForeignDrawer>& drawers() {
+    static std::map<const TypeInfo*, ForeignDrawer> d;
+    return d;
+}
+
+}  // namespace
+
+void registerDrawer(const TypeInfo& type, ForeignDrawer drawer) { drawers()[&type] = std::move(drawer); }
+
+const ForeignDrawer* findDrawer(const TypeInfo& type) {
+    auto& d = drawers();
+    for (const TypeInfo* t = &type; t; t = t->base)
+        if (auto it = d.find(t); it != d.end()) return &it->second;
+    return nullptr;
+}
+
+bool anyForeignDrawers() { return !drawers().empty(); }
+
+void Renderer::addPass(int order, std::string name, Pass pass) {
+    auto& p = passes();
+    p.push_back({order, std::move(name), std::move(pass)});
+    std::stable_sort(p.begin(), p.end(), [](const PassEntry& a, const PassEntry& b) { return a.order < b.order; });
+}
+
+ScreenSize screenSize(const World& world) {
+    if (auto* r = world.system<Renderer>()) return {r->width(), r->height()};
+    return {};
+}
+
+Renderer::Renderer(int width, int height) : width_(std::max(1, width)), height_(std::max(1, height)) {}
+
+Renderer::~Renderer() {
+    detachWindow();
+    softPainter_.reset();
+    if (softRenderer_) SDL_DestroyRenderer(softRenderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+void Renderer::setScreenSize(int width, int height) {
+    width_ = std::max(1, width);
+    height_ = std::max(1, height);
+}
+
+std::shared_ptr<FontSet> Renderer::fonts(World& world) {
+    if (!fonts_) fonts_ = std::make_shared<FontSet>(world.assets().contentDir / "fonts" / "fonts.json");
+    return fonts_;
+}
+
+bool Renderer::attachWindow(SDL_Window* window, bool vsync) {
+    detachWindow();
+    Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    SDL_Renderer* r = SDL_CreateRenderer(window, -1, flags);
+    if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!r) {
+        log::error(std::string("cannot draw into the window: ") + SDL_GetError());
+        return false;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(r, &info);
+    vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    log::info(std::string("drawing with the ") + info.name + " renderer" + (vsync_ ? " (vsync)" : ""));
+    window_ = window;
+    windowRenderer_ = r;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(r, &w, &h);
+    if (w > 0 && h > 0) setScreenSize(w, h);
+    return true;
+}
+
+void Renderer::detachWindow() {
+    windowPainter_.reset();  // its textures go before their renderer
+    if (windowRenderer_) SDL_DestroyRenderer(windowRenderer_);
+    windowRenderer_ = nullptr;
+    window_ = nullptr;
+    vsync_ = false;
+}
+
+void Renderer::render(World& world) {
+    if (windowRenderer_) {
+        if (!windowPainter_) windowPainter_ = std::make_unique<Painter>(windowRenderer_, fonts(world));
+        draw(world, *windowPainter_);
+        return;
+    }
+    drawOffscreen(world);
+}
+
+SDL_Surface* Renderer::drawOffscreen(World& world) {
+    if (surface_ && (surface_->w != width_ || surface_->h != height_)) {
+        softPainter_.reset();
+        SDL_DestroyRenderer(softRenderer_);
+        SDL_FreeSurface(surface_);
+        softRenderer_ = nullptr;
+        surface_ = nullptr;
+    }
+    if (!surface_) {
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!surface_) {
+            log::error(std::string("cannot make the offscreen picture: ") + SDL_GetError());
+            return nullptr;
+        }
+        softRenderer_ = SDL_CreateSoftwareRenderer(surface_);
+        if (!softRenderer_) {
+            log::error(std::string("cannot start the software renderer: ") + SDL_GetError());
+            SDL_FreeSurface(surface_);
+            surface_ = nullptr;
+            return nullptr;
+        }
+        softPainter_ = std::make_unique<Painter>(softRenderer_, fonts(world));
+    }
+    draw(world, *softPainter_);
+    return surface_;
+}
+
+void Renderer::collect(GameObject& o, DrawContext& ctx, int& seq) {
+    const size_t n = o.componentCount();
+    for (size_t i = 0; i < n; ++i) {
+        Component& c = o.componentAt(i);
+        if (auto* overlay = dynamic_cast<OverlayRoot*>(&c)) {
+            // The subtree is the overlay's; a disabled overlay hides it.
+            if (c.enabled()) ctx.overlays.push_back({&o, overlay->overlayOrder(), seq++});
+            return;
+        }
+    }
+    const bool foreign = anyForeignDrawers();
+    for (size_t i = 0; i < n; ++i) {
+        Component& c = o.componentAt(i);
+        if (!c.enabled()) continue;
+        if (auto* d = dynamic_cast<Drawable*>(&c)) {
+            items_.push_back({d->drawOrder(), seq++, &c, d, nullptr});
+        } else if (foreign) {
+            if (const ForeignDrawer* f = findDrawer(c.typeInfo()))
+                items_.push_back({f->drawOrder ? f->drawOrder(c) : 0, seq++, &c, nullptr, f});
+        }
+    }
+    Transform& t = o.transform();
+    for (int i = 0; i < t.childCount(); ++i) {
+        GameObject& child = t.child(i).gameObject();
+        if (child.activeSelf()) collect(child, ctx, seq);
+    }
+}
+
+void Renderer::draw(World& world, Painter& painter) {
+    DrawContext ctx;
+    Camera* cam = Camera::main(world);
+    painter.begin(cam ? cam->backgroundColor : Color{0, 0, 0, 1});
+    if (cam) {
+        ctx.hasCamera = true;
+        ctx.world = cam->view(painter.width(), painter.height());
+    }
+    items_.clear();
+    int seq = 0;
+    for (auto& root : world.roots())
+        if (root->activeInHierarchy()) collect(*root, ctx, seq);
+    std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) { return a.order < b.order; });
+    std::stable_sort(ctx.overlays.begin(), ctx.overlays.end(),
+                     [](const DrawContext::Overlay& a, const DrawContext::Overlay& b) { return a.order < b.order; });
+    if (cam) {
+        for (const Item& it : items_) {
+            if (it.drawable) it.drawable->draw(painter, ctx.world);
+            else it.foreign->draw(*it.component, painter, ctx.world);
+        }
+    }
+    for (auto& p : passes()) p.pass(world, painter, ctx);
+    painter.flush();
+    stats_.drawn = painter.stats().drawn;
+    stats_.culled = painter.stats().culled;
+    stats_.items = static_cast<int>(items_.size());
+}
+
+Renderer& installRenderer(World& world, int width, int height) {
+    if (!world.assets().hasLoader(AssetKind<Sprite>::name)) registerSpriteAssets(world);
+    if (auto* r = world.system<Renderer>()) {
+        r->setScreenSize(width, height);
+        return *r;
+    }
+    return *world.addSystem(std::make_unique<Renderer>(width, height));
+}
+
+namespace {
+const bool kBooted = [] {
+    boot::addHook(10, "render", [](World& world, const BootOptions& o) {
+        installRenderer(world, o.screenWidth, o.screenHeight);
+    });
+    return true;
+}();
+}  // namespace
+
+}  // namespace eng
