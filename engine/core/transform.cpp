@@ -13,6 +13,7 @@ void Transform::markDirty() {
     // Invariant: a dirty transform has only dirty descendants, so we can stop early.
     if (dirty_) return;
     dirty_ = true;
+    ++version_;
     for (auto& c : children_) c->transform_.markDirty();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation about z and scale of a game object, local to its parent,
 // with the world values derived lazily. The tree links live here too.
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -51,6 +52,10 @@ public:
     Vec2 transformDirection(Vec2 local) const;
     Vec2 inverseTransformDirection(Vec2 world) const;
 
+    /// Changes whenever the world position, rotation or scale may have changed
+    /// (own or an ancestor's move, re-parenting), so a reader can skip re-reading.
+    uint32_t worldVersion() const { return version_; }
+
     // --- tree
     Transform* parent() const;
     /// Moves this object under `parent` (null: to the scene's roots, at the end).
@@ -85,6 +90,7 @@ private:
     Vec3 localScale_{1, 1, 1};
 
     mutable bool dirty_ = true;
+    uint32_t version_ = 0;
     mutable Affine world_{};
     mutable float worldZ_ = 0;
     mutable float worldRot_ = 0;
