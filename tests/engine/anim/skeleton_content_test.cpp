@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
@@ -106,6 +107,11 @@ TEST_F(Content, EventsSitWhereTheGameListensForThem) {
 
 TEST_F(Content, ThePlayerStandsOnItsOriginAboutThreeQuartersOfAUnitTall) {
     auto data = load("player");
+    // One skin per entry of the sprite catalogue's skin table.
+    std::ifstream in(w.world.assets().contentDir / "sprites" / "sprites.json");
+    const auto catalogue = nlohmann::json::parse(in);
+    ASSERT_FALSE(catalogue.at("skins").empty());
+    for (const auto& s : catalogue.at("skins")) EXPECT_NE(data->findSkin(s.at("name")), nullptr) << s.at("name");
     for (const auto& skin : data->skins) {
         SCOPED_TRACE(skin.name);
         auto* a = w.make(data, skin.name);
