@@ -145,6 +145,7 @@ void Body::setPosition(Vec2 p) {
     const Vec3 np = t.position();
     live_.lastPos = {np.x, np.y};
     live_.lastRot = t.rotation();
+    live_.seenVersion = t.worldVersion();
 }
 
 void Body::setRotation(float degrees) {
@@ -155,6 +156,7 @@ void Body::setRotation(float degrees) {
     const Vec3 np = t.position();
     live_.lastPos = {np.x, np.y};
     live_.lastRot = t.rotation();
+    live_.seenVersion = t.worldVersion();
 }
 
 void Body::movePosition(Vec2 target) { live_.moveTarget = target; }

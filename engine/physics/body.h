@@ -109,6 +109,7 @@ private:
         std::vector<Collider*> colliders;
         Vec2 lastPos{};  // transform pose as last written or read
         float lastRot = 0;
+        uint32_t seenVersion = 0;  // the transform's world version then
         Vec2 lastBodyPos{};  // b2 pose when last written back
         float lastBodyAngle = 0;
         std::optional<Vec2> moveTarget;

@@ -25,6 +25,10 @@ void Collider::onDisable() {
     if (live_.physics) live_.physics->removeCollider(*this);
 }
 
+void Collider::onDestroy() {
+    if (live_.physics) live_.physics->forgetCollider(*this);
+}
+
 void Collider::setOffset(Vec2 offset) {
     if (offset.x == offset_.x && offset.y == offset_.y) return;
     offset_ = offset;

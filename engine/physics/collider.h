@@ -59,6 +59,7 @@ public:
 
     void onEnable() override;
     void onDisable() override;
+    void onDestroy() override;
 
 protected:
     /// The shape mapped into a body's frame.
@@ -98,7 +99,6 @@ private:
         b2Body* b2body = nullptr;
         b2Body* ownStatic = nullptr;
         b2Fixture* fixture = nullptr;
-        int filterLayer = 0;
         // What the shape was built from, to notice changes.
         std::vector<GameObject*> chain;  // own object up to the body's object (or the root)
         Vec2 scaleKey{};

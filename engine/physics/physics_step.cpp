@@ -13,6 +13,35 @@ using namespace physics_detail;
 
 namespace {
 
+uint8_t momentBit(int phase) { return static_cast<uint8_t>(1u << phase); }
+
+// Calls `f` on each component that handles the moment, by index (handlers may add components).
+template <class F>
+void eachComponent(GameObject& o, bool trigger, uint8_t bit, F&& f) {
+    for (size_t i = 0; i < o.componentCount(); ++i) {
+        if (!o.activeInHierarchy()) return;  // a handler deactivated it
+        Component& c = o.componentAt(i);
+        const TypeInfo& t = c.typeInfo();
+        if ((trigger ? t.triggerMoments : t.contactMoments) & bit) f(c);
+    }
+}
+
+bool handles(const GameObject& o, bool trigger, uint8_t bit) {
+    if (!o.activeInHierarchy()) return false;
+    for (size_t i = 0; i < o.componentCount(); ++i) {
+        const TypeInfo& t = o.componentAt(i).typeInfo();
+        if ((trigger ? t.triggerMoments : t.contactMoments) & bit) return true;
+    }
+    return false;
+}
+
+// Does anything on the collider's object or its body's object handle the moment?
+bool heard(const Collider& c, bool trigger, uint8_t bit) {
+    const GameObject& own = c.gameObject();
+    const GameObject& body = c.bodyObject();
+    return handles(own, trigger, bit) || (&body != &own && handles(body, trigger, bit));
+}
+
 int depthOf(const GameObject& o) {
     int d = 0;
     for (const Transform* t = o.transform().parent(); t; t = t->parent()) ++d;
@@ -50,13 +79,16 @@ void PhysicsWorld::syncBeforeStep(float step) {
         auto& L = b->live_;
         b2Body* body = L.b2;
         const Transform& t = b->transform();
-        const Vec3 p = t.position();
-        const float r = t.rotation();
-        if (p.x != L.lastPos.x || p.y != L.lastPos.y || r != L.lastRot) {
-            // Moved by its transform (or its parent's): a teleport that keeps velocity.
-            teleportBody(*b, {p.x, p.y}, r * kDegToRad);
-            L.lastPos = {p.x, p.y};
-            L.lastRot = r;
+        if (t.worldVersion() != L.seenVersion) {
+            const Vec3 p = t.position();
+            const float r = t.rotation();
+            L.seenVersion = t.worldVersion();
+            if (p.x != L.lastPos.x || p.y != L.lastPos.y || r != L.lastRot) {
+                // Moved by its transform (or its parent's): a teleport that keeps velocity.
+                teleportBody(*b, {p.x, p.y}, r * kDegToRad);
+                L.lastPos = {p.x, p.y};
+                L.lastRot = r;
+            }
         }
         if (body->GetType() == b2_staticBody) {
             L.preStepVelocity = {};
@@ -86,12 +118,27 @@ void PhysicsWorld::syncBeforeStep(float step) {
         if (setV) body->SetLinearVelocity(v);
         L.preStepVelocity = fromB2(v);
     }
-    for (size_t i = 0; i < colliders_.size(); ++i) syncCollider(*colliders_[i]);
+    // syncCollider never adds or removes colliders.
+    for (const Slot *s = slots_.data(), *end = s + slots_.size(); s != end; ++s)
+        if (s->object->layer != s->layer || s->object->transform().worldVersion() != s->version) syncCollider(*s->collider);
 }
 
 void PhysicsWorld::syncCollider(Collider& c) {
     auto& L = c.live_;
     if (!L.b2body) return;  // waiting in the pending list
+    GameObject& o = c.gameObject();
+    Slot& s = slot(c);
+    if (o.layer != s.layer) {
+        // A layer changed at run time: Box2D refilters the contacts at this step.
+        s.layer = o.layer;
+        if (L.fixture) {
+            L.fixture->Refilter();
+            newProxies_ = true;
+            wakeAround(L.b2body);
+        }
+    }
+    const Transform& t = o.transform();
+    if (t.worldVersion() == s.version) return;  // nothing above it moved, scaled or re-parented
     if (!chainIntact(c)) {
         // Re-parented: it may now belong to another body, or to none.
         if (resolveBody(c) == L.body) {
@@ -102,17 +149,6 @@ void PhysicsWorld::syncCollider(Collider& c) {
             return;
         }
     }
-    GameObject& o = c.gameObject();
-    if (o.layer != L.filterLayer) {
-        // A layer changed at run time: Box2D refilters the contacts at this step.
-        L.filterLayer = o.layer;
-        if (L.fixture) {
-            L.fixture->Refilter();
-            newProxies_ = true;
-            wakeAround(L.b2body);
-        }
-    }
-    const Transform& t = o.transform();
     if (L.ownStatic) {
         const Vec3 p = t.position();
         const float r = t.rotation();
@@ -124,15 +160,12 @@ void PhysicsWorld::syncCollider(Collider& c) {
             wakeAround(L.ownStatic);
         }
     }
-    const Vec3 s = t.lossyScale();
-    bool changed = s.x != L.scaleKey.x || s.y != L.scaleKey.y;
-    if (!changed && L.body && &L.body->gameObject() != &o) {
-        const Vec2 pos = L.relPos;
-        const float rot = L.relRot;
-        refreshShapeKey(c);
-        changed = pos.x != L.relPos.x || pos.y != L.relPos.y || rot != L.relRot;
-    }
-    if (changed) rebuildShape(c);
+    const Vec2 scale = L.scaleKey, pos = L.relPos;
+    const float rot = L.relRot;
+    refreshShapeKey(c);  // notes the version read
+    if (scale.x != L.scaleKey.x || scale.y != L.scaleKey.y || pos.x != L.relPos.x || pos.y != L.relPos.y ||
+        rot != L.relRot)
+        rebuildShape(c);
 }
 
 // ---------------------------------------------------------------- after the step
@@ -183,31 +216,59 @@ void PhysicsWorld::writeBack() {
         const b2Vec2 p = body->GetPosition();
         const float a = body->GetAngle();
         Transform& t = b->transform();
-        t.setPosition({p.x, p.y, t.position().z});
-        const float deg = a * kRadToDeg;
-        if (t.rotation() != deg) t.setRotation(deg);
+        const float z = t.position().z;
+        // A parent written before it changed its world rotation too.
+        if (a != L.lastBodyAngle || t.worldVersion() != L.seenVersion) t.setRotation(a * kRadToDeg);
+        t.setPosition({p.x, p.y, z});
         // Keep what the transform reads back, so float round-off is no teleport.
         const Vec3 np = t.position();
         L.lastPos = {np.x, np.y};
         L.lastRot = t.rotation();
+        L.seenVersion = t.worldVersion();
         L.lastBodyPos = fromB2(p);
         L.lastBodyAngle = a;
     }
 }
 
 void PhysicsWorld::updateOwnOverlaps() {
-    // Box2D pairs a trigger only with a dynamic body; kinematic bodies against
-    // fixed or kinematic triggers (and kinematic triggers against them) are ours.
+    // Box2D pairs a trigger only with a dynamic body; a kinematic body against a
+    // fixed or kinematic trigger (and a kinematic trigger against fixed colliders)
+    // is ours. Every such pair has a kinematic side, and there are few of those.
     if (ownSensorsDirty_) {
         ownSensors_.clear();
-        for (Collider* c : colliders_)
-            if (c->isTrigger_ && c->live_.fixture && c->live_.b2body->GetType() != b2_dynamicBody)
-                ownSensors_.push_back(c);
-        std::sort(ownSensors_.begin(), ownSensors_.end(), [](auto* x, auto* y) { return x->live_.id < y->live_.id; });
+        ownKinematic_.clear();
+        for (const Slot& sl : slots_) {
+            Collider* c = sl.collider;
+            if (!c->live_.fixture) continue;
+            const b2BodyType t = c->live_.b2body->GetType();
+            if (c->isTrigger_ && t != b2_dynamicBody) ownSensors_.push_back(c);
+            if (t == b2_kinematicBody) ownKinematic_.push_back(c);
+        }
+        auto byId = [](auto* x, auto* y) { return x->live_.id < y->live_.id; };
+        std::sort(ownSensors_.begin(), ownSensors_.end(), byId);
+        std::sort(ownKinematic_.begin(), ownKinematic_.end(), byId);
         ownSensorsDirty_ = false;
     }
-    if (ownSensors_.empty() && ownPairs_.empty()) return;
+    if ((ownSensors_.empty() || ownKinematic_.empty()) && ownPairs_.empty()) return;
 
+    auto& found = ownFound_;
+    found.clear();
+    auto consider = [&](Collider* s, Collider* o) {
+        b2Fixture* fs = s->live_.fixture;
+        b2Fixture* fo = o->live_.fixture;
+        b2Body* bs = fs->GetBody();
+        b2Body* bo = fo->GetBody();
+        if (bs == bo || !bs->IsEnabled() || !bo->IsEnabled()) return;
+        if (!b2TestOverlap(fs->GetAABB(0), fo->GetAABB(0))) return;
+        if (!shouldCollide(*s, *o)) return;
+        if (!b2TestOverlap(fs->GetShape(), 0, fo->GetShape(), 0, bs->GetTransform(), bo->GetTransform())) return;
+        Collider* lo = s->live_.id < o->live_.id ? s : o;
+        found.push_back({pairKey(*s, *o), {lo, lo == s ? o : s}});
+    };
+    // Triggers against kinematic colliders (kinematic triggers included).
+    for (Collider* s : ownSensors_)
+        for (Collider* k : ownKinematic_) consider(s, k);
+    // Kinematic triggers against fixed solid colliders, through the broad phase.
     struct Collect : b2QueryCallback {
         std::vector<b2Fixture*>* out;
         bool ReportFixture(b2Fixture* f) override {
@@ -216,24 +277,12 @@ void PhysicsWorld::updateOwnOverlaps() {
         }
     } collect;
     collect.out = &scratch_;
-    std::vector<std::pair<uint64_t, std::pair<Collider*, Collider*>>> found;
     for (Collider* s : ownSensors_) {
-        b2Body* sb = s->live_.b2body;
-        if (!sb->IsEnabled()) continue;
+        if (s->live_.b2body->GetType() != b2_kinematicBody) continue;
         scratch_.clear();
         b2_->QueryAABB(&collect, s->live_.fixture->GetAABB(0));
-        for (b2Fixture* f : scratch_) {
-            b2Body* ob = f->GetBody();
-            if (ob == sb || ob->GetType() == b2_dynamicBody) continue;
-            if (sb->GetType() != b2_kinematicBody && ob->GetType() != b2_kinematicBody) continue;
-            Collider* o = colliderOf(f);
-            if (!shouldCollide(*s, *o)) continue;
-            if (!b2TestOverlap(s->live_.fixture->GetShape(), 0, f->GetShape(), 0, sb->GetTransform(), ob->GetTransform()))
-                continue;
-            Collider* lo = s->live_.id < o->live_.id ? s : o;
-            Collider* hi = lo == s ? o : s;
-            found.push_back({pairKey(*s, *o), {lo, hi}});
-        }
+        for (b2Fixture* f : scratch_)
+            if (f->GetBody()->GetType() == b2_staticBody && !f->IsSensor()) consider(s, colliderOf(f));
     }
     std::sort(found.begin(), found.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
     found.erase(std::unique(found.begin(), found.end(), [](const auto& x, const auto& y) { return x.first == y.first; }),
@@ -249,7 +298,7 @@ void PhysicsWorld::updateOwnOverlaps() {
         e.a = a;
         e.b = b;
         e.key = key;
-        push(std::move(e));
+        push(e);
     };
     while (it != ownPairs_.end() || k < found.size()) {
         if (it == ownPairs_.end() || (k < found.size() && found[k].first < it->first)) {
@@ -262,7 +311,7 @@ void PhysicsWorld::updateOwnOverlaps() {
             e.a = it->second.a;
             e.b = it->second.b;
             e.key = it->first;
-            push(std::move(e));
+            push(e);
             it = ownPairs_.erase(it);
         } else {
             ++it;
@@ -283,7 +332,7 @@ void PhysicsWorld::endOwnPairs(const Collider& c) {
         e.a = it->second.a;
         e.b = it->second.b;
         e.key = it->first;
-        push(std::move(e));
+        push(e);
         it = ownPairs_.erase(it);
     }
 }
@@ -298,8 +347,11 @@ void PhysicsWorld::collectPersists() {
         if (it != touching_.end() && it->second.beganStep == stepSerial_) fillPoints(e, it->second.contact);
     }
     // Every touching pair, sleeping bodies included (stand timers count on it).
+    const uint8_t persist = momentBit(static_cast<int>(Phase::Persist));
     for (auto& [key, st] : touching_) {
         if (st.beganStep == stepSerial_) continue;
+        // Most pairs (a crate on a ground tile) have nobody listening: skip their points.
+        if (!heard(*st.a, st.trigger, persist) && !heard(*st.b, st.trigger, persist)) continue;
         Event e;
         e.phase = Phase::Persist;
         e.trigger = st.trigger;
@@ -309,17 +361,18 @@ void PhysicsWorld::collectPersists() {
         if (!st.trigger) fillPoints(e, st.contact);
         e.velA = velocityOf(*st.a);
         e.velB = velocityOf(*st.b);
-        queue_.push_back(std::move(e));
+        queue_.push_back(e);
     }
     for (auto& [key, st] : ownPairs_) {
         if (st.beganStep == stepSerial_) continue;
+        if (!heard(*st.a, true, persist) && !heard(*st.b, true, persist)) continue;
         Event e;
         e.phase = Phase::Persist;
         e.trigger = true;
         e.a = st.a;
         e.b = st.b;
         e.key = key;
-        queue_.push_back(std::move(e));
+        queue_.push_back(e);
     }
 }
 
@@ -344,7 +397,7 @@ void PhysicsWorld::onBegin(b2Contact* contact) {
     if (!trigger) fillPoints(e, contact);
     e.velA = velocityOf(*a);
     e.velB = velocityOf(*b);
-    push(std::move(e));
+    push(e);
 }
 
 void PhysicsWorld::onEnd(b2Contact* contact) {
@@ -364,25 +417,39 @@ void PhysicsWorld::onEnd(b2Contact* contact) {
     e.key = key;
     e.velA = velocityOf(*a);
     e.velB = velocityOf(*b);
-    push(std::move(e));
+    push(e);
 }
 
 void PhysicsWorld::push(Event e) {
     if (e.phase == Phase::End) {
-        Collider* a = e.a.get();
-        Collider* b = e.b.get();
         auto dying = [](const Collider* c) { return c->destroying() || c->gameObject().destroying(); };
         // An end reported between steps, or by an object on its way out, may be
-        // delivered after one side is gone: keep who hears it and the tags tested.
-        if (!inStep_ || dying(a) || dying(b)) {
-            for (int i = 0; i < 2; ++i) {
-                Collider* c = i == 0 ? a : b;
-                e.kept[static_cast<size_t>(i)] = {&c->gameObject(), &c->bodyObject(), c->bodyObject().tag};
-            }
-        }
+        // delivered after one side is gone.
+        if (!inStep_ || dying(e.a) || dying(e.b)) keep(e);
         if (delivering_) ++endsDuringDelivery_;
     }
-    queue_.push_back(std::move(e));
+    queue_.push_back(e);
+}
+
+void PhysicsWorld::keep(Event& e) {
+    if (e.kept >= 0) return;
+    Kept k;
+    for (int i = 0; i < 2; ++i) {
+        const Collider* c = i == 0 ? e.a : e.b;
+        if (c) k[static_cast<size_t>(i)] = {&c->gameObject(), &c->bodyObject(), c->bodyObject().tag};
+    }
+    e.kept = static_cast<int>(kept_.size());
+    kept_.push_back(std::move(k));
+}
+
+void PhysicsWorld::forgetCollider(const Collider& c) {
+    // Its memory goes now: queued events keep only who hears them and the tags.
+    for (Event& e : queue_) {
+        if (e.a != &c && e.b != &c) continue;
+        keep(e);
+        if (e.a == &c) e.a = nullptr;
+        if (e.b == &c) e.b = nullptr;
+    }
 }
 
 Vec2 PhysicsWorld::velocityOf(const Collider& c) const {
@@ -395,7 +462,7 @@ void PhysicsWorld::fillPoints(Event& e, b2Contact* contact) const {
     if (contact->GetManifold()->pointCount == 0) return;
     const b2Fixture* fa = contact->GetFixtureA();
     const b2Fixture* fb = contact->GetFixtureB();
-    const bool aIsA = colliderOf(fa) == e.a.get();
+    const bool aIsA = colliderOf(fa) == e.a;
     const b2Fixture* fx = aIsA ? fa : fb;  // our a
     const b2Fixture* fy = aIsA ? fb : fa;
     const b2Transform& xx = fx->GetBody()->GetTransform();
@@ -456,45 +523,39 @@ void PhysicsWorld::fillPoints(Event& e, b2Contact* contact) const {
 
 // ---------------------------------------------------------------- delivery
 
-namespace {
-
-template <class F>
-void eachComponent(GameObject& o, F&& f) {
-    for (size_t i = 0; i < o.componentCount(); ++i) {
-        if (!o.activeInHierarchy()) return;  // a handler deactivated it
-        f(o.componentAt(i));
-    }
-}
-
-}  // namespace
-
 void PhysicsWorld::deliverEvents() {
     delivering_ = true;
     endsDuringDelivery_ = 0;
     // By index: handlers may add events (ends of contacts they break) to the back.
-    for (size_t i = 0; i < queue_.size(); ++i) deliver(queue_[i]);
+    for (size_t i = 0; i < queue_.size(); ++i) deliver(i);
     queue_.clear();
+    kept_.clear();
     delivering_ = false;
 }
 
-void PhysicsWorld::deliver(const Event& e) {
-    if (e.phase != Phase::End && (!e.a || !e.b)) return;
-    if (e.phase == Phase::Persist && endsDuringDelivery_ > 0) {
+void PhysicsWorld::deliver(size_t i) {
+    {
+        const Event& e = queue_[i];
+        if (e.phase != Phase::End && (!e.a || !e.b)) return;
         // A handler may have broken this pair earlier in the delivery.
-        if (!touching_.count(e.key) && !ownPairs_.count(e.key)) return;
+        if (e.phase == Phase::Persist && endsDuringDelivery_ > 0 && !touching_.count(e.key) && !ownPairs_.count(e.key))
+            return;
     }
-    deliverSide(e, true);
-    deliverSide(e, false);
+    deliverSide(i, true);
+    deliverSide(i, false);  // re-read: the first side's handlers may have changed the world
 }
 
-void PhysicsWorld::deliverSide(const Event& e, bool sideA) {
-    Collider* self = (sideA ? e.a : e.b).get();
-    Collider* other = (sideA ? e.b : e.a).get();
-    const Event::Side& mine = e.kept[sideA ? 0 : 1];
-    const Event::Side& theirs = e.kept[sideA ? 1 : 0];
-    GameObject* own = self ? &self->gameObject() : mine.object.get();
-    GameObject* bodyObj = self ? &self->bodyObject() : mine.bodyObject.get();
+void PhysicsWorld::deliverSide(size_t i, bool sideA) {
+    const Event e = queue_[i];
+    Collider* self = sideA ? e.a : e.b;
+    Collider* other = sideA ? e.b : e.a;
+    if (e.phase != Phase::End && (!self || !other)) return;
+    const Side* mine = e.kept >= 0 ? &kept_[static_cast<size_t>(e.kept)][sideA ? 0 : 1] : nullptr;
+    const Side* theirs = e.kept >= 0 ? &kept_[static_cast<size_t>(e.kept)][sideA ? 1 : 0] : nullptr;
+    GameObject* own = self ? &self->gameObject() : mine ? mine->object.get() : nullptr;
+    GameObject* bodyObj = self ? &self->bodyObject() : mine ? mine->bodyObject.get() : nullptr;
     if (bodyObj == own) bodyObj = nullptr;
+    const uint8_t bit = momentBit(static_cast<int>(e.phase));
     if (e.trigger) {
         if (!other) return;  // the handlers take the other collider itself
         auto call = [&](Component& c) {
@@ -504,18 +565,21 @@ void PhysicsWorld::deliverSide(const Event& e, bool sideA) {
                 case Phase::End: c.onTriggerEnd(*other); break;
             }
         };
-        if (own) eachComponent(*own, call);
-        if (bodyObj) eachComponent(*bodyObj, call);
+        if (own) eachComponent(*own, true, bit, call);
+        if (bodyObj) eachComponent(*bodyObj, true, bit, call);
         return;
     }
+    if (!(own && handles(*own, false, bit)) && !(bodyObj && handles(*bodyObj, false, bit))) return;
     Contact c;
+    std::string lostTag;  // kept_ may grow during the calls: the contact keeps its own copy
     if (other) {
         c.other = &other->bodyObject();
         c.otherCollider = other;
         c.otherBody = other->live_.body;
-    } else {
-        c.other = theirs.bodyObject.get();
-        c.keptTag = &theirs.tag;
+    } else if (theirs) {
+        c.other = theirs->bodyObject.get();
+        lostTag = theirs->tag;
+        c.keptTag = &lostTag;
     }
     c.ownCollider = self;
     c.ownBody = self ? self->live_.body : nullptr;
@@ -533,8 +597,8 @@ void PhysicsWorld::deliverSide(const Event& e, bool sideA) {
             case Phase::End: comp.onContactEnd(c); break;
         }
     };
-    if (own) eachComponent(*own, call);
-    if (bodyObj) eachComponent(*bodyObj, call);
+    if (own) eachComponent(*own, false, bit, call);
+    if (bodyObj) eachComponent(*bodyObj, false, bit, call);
 }
 
 }  // namespace eng

@@ -55,7 +55,7 @@ PhysicsWorld::PhysicsWorld(PhysicsSettings settings)
 
 PhysicsWorld::~PhysicsWorld() {
     // Components that outlive us must not reach into a dead Box2D world.
-    for (Collider* c : colliders_) c->live_ = Collider::Live();
+    for (Slot& s : slots_) s.collider->live_ = Collider::Live();
     for (Body* b : bodies_) b->live_ = Body::Live();
     b2_->SetContactListener(nullptr);
     b2_.reset();
@@ -82,13 +82,13 @@ void PhysicsWorld::setGravity(Vec2 g) {
 void PhysicsWorld::setLayersCollide(int a, int b, bool collide) {
     if (settings_.collides(a, b) == collide) return;
     settings_.setCollides(a, b, collide);
-    for (Collider* c : colliders_)
-        if (c->live_.fixture) c->live_.fixture->Refilter();
+    for (Slot& s : slots_)
+        if (s.collider->live_.fixture) s.collider->live_.fixture->Refilter();
     newProxies_ = true;
 }
 
 bool PhysicsWorld::shouldCollide(const Collider& a, const Collider& b) const {
-    return settings_.collides(a.live_.filterLayer, b.live_.filterLayer);
+    return settings_.collides(slot(a).layer, slot(b).layer);
 }
 
 uint64_t PhysicsWorld::pairKey(const Collider& a, const Collider& b) {
@@ -103,8 +103,8 @@ void PhysicsWorld::addCollider(Collider& c) {
     if (c.live_.registered) return;
     c.live_.physics = this;
     c.live_.registered = true;
-    c.live_.index = colliders_.size();
-    colliders_.push_back(&c);
+    c.live_.index = slots_.size();
+    slots_.push_back({&c, &c.gameObject(), c.gameObject().layer, c.transform().worldVersion() - 1});
     markPending(c);
 }
 
@@ -116,9 +116,9 @@ void PhysicsWorld::removeCollider(Collider& c) {
     }
     detach(c);
     const size_t i = c.live_.index;
-    colliders_[i] = colliders_.back();
-    colliders_[i]->live_.index = i;
-    colliders_.pop_back();
+    slots_[i] = slots_.back();
+    slots_[i].collider->live_.index = i;
+    slots_.pop_back();
     c.live_.registered = false;
 }
 
@@ -213,6 +213,7 @@ void PhysicsWorld::refreshShapeKey(Collider& c) {
         c.live_.relPos = {cs * d.x - sn * d.y, sn * d.x + cs * d.y};
         c.live_.relRot = t.rotation() - br;
     }
+    slot(c).version = t.worldVersion();
 }
 
 Collider::Geometry PhysicsWorld::geometryOf(const Collider& c) const {
@@ -259,7 +260,7 @@ void PhysicsWorld::createFixture(Collider& c) {
     def.restitution = c.bounciness_;
     def.isSensor = c.isTrigger_;
     def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
-    c.live_.filterLayer = c.gameObject().layer;
+    slot(c).layer = c.gameObject().layer;
     c.live_.fixture = c.live_.b2body->CreateFixture(&def);
     newProxies_ = true;
     ownSensorsDirty_ = true;
@@ -384,6 +385,7 @@ void PhysicsWorld::addBody(Body& b) {
     b.live_.index = bodies_.size();
     b.live_.lastPos = {p.x, p.y};
     b.live_.lastRot = r;
+    b.live_.seenVersion = t.worldVersion();
     b.live_.lastBodyPos = {p.x, p.y};
     b.live_.lastBodyAngle = def.angle;
     b.live_.preStepVelocity = b.velocity_;

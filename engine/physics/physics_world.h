@@ -4,7 +4,6 @@
 // Box2D, writes body poses back to transforms, then delivers the contact and
 // trigger events of the step to every component of both objects.
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -71,7 +70,7 @@ public:
     /// Box2D's world, for the physics layer's own tests and benchmarks.
     b2World& box2d() { return *b2_; }
     size_t bodyCount() const { return bodies_.size(); }
-    size_t colliderCount() const { return colliders_.size(); }
+    size_t colliderCount() const { return slots_.size(); }
     /// Touching pairs (solid and trigger) as of the last step.
     size_t touchingPairCount() const { return touching_.size() + ownPairs_.size(); }
 
@@ -91,20 +90,22 @@ private:
     struct Event {
         Phase phase = Phase::Begin;
         bool trigger = false;
-        Ref<Collider> a, b;  // a: lower creation order
+        Collider* a = nullptr;  // lower creation order; null once destroyed
+        Collider* b = nullptr;
         uint64_t key = 0;
         int pointCount = 0;
         std::array<Vec2, 2> points{};   // as a sees them
         std::array<Vec2, 2> pointsB{};  // as b sees them (differs across a gap)
-        Vec2 normalA{};  // from b toward a
+        Vec2 normalA{};                 // from b toward a
         Vec2 velA{}, velB{};
-        // Kept for an end that may be delivered after a side's collider is gone.
-        struct Side {
-            Ref<GameObject> object, bodyObject;
-            std::string tag;
-        };
-        std::array<Side, 2> kept;
+        int kept = -1;  // index in kept_ for an end that may outlive a side
     };
+    // Who hears an end, and the tags, when a side's collider may be gone by delivery.
+    struct Side {
+        Ref<GameObject> object, bodyObject;
+        std::string tag;
+    };
+    using Kept = std::array<Side, 2>;
 
     // components
     void addCollider(Collider& c);
@@ -141,8 +142,10 @@ private:
     void updateOwnOverlaps();
     void collectPersists();
     void deliverEvents();
-    void deliver(const Event& e);
-    void deliverSide(const Event& e, bool sideA);
+    void deliver(size_t i);
+    void deliverSide(size_t i, bool sideA);
+    void forgetCollider(const Collider& c);
+    void keep(Event& e);
 
     // events
     void onBegin(b2Contact* contact);
@@ -158,9 +161,21 @@ private:
     std::unique_ptr<b2World> b2_;
     std::unique_ptr<Listener> listener_;
     std::vector<Body*> bodies_;
-    std::vector<Collider*> colliders_;
+    // Registered colliders, polled every step: kept together so that an
+    // unchanged collider costs two reads (its object's layer and world version).
+    struct Slot {
+        Collider* collider;
+        GameObject* object;
+        int layer;         // the layer its contacts were filtered with
+        uint32_t version;  // its transform's world version when last read
+    };
+    std::vector<Slot> slots_;
+    Slot& slot(const Collider& c) { return slots_[c.live_.index]; }
+    const Slot& slot(const Collider& c) const { return slots_[c.live_.index]; }
     std::vector<Collider*> pending_;
-    std::vector<Collider*> ownSensors_;
+    std::vector<Collider*> ownSensors_;    // triggers on fixed and kinematic bodies
+    std::vector<Collider*> ownKinematic_;  // colliders on kinematic bodies
+    std::vector<std::pair<uint64_t, std::pair<Collider*, Collider*>>> ownFound_;
     bool ownSensorsDirty_ = true;
     bool newProxies_ = false;
     bool inStep_ = false;  // inside physicsStep
@@ -168,7 +183,8 @@ private:
     uint64_t stepSerial_ = 0;
     std::map<uint64_t, PairState> touching_;
     std::map<uint64_t, PairState> ownPairs_;
-    std::deque<Event> queue_;
+    std::vector<Event> queue_;
+    std::vector<Kept> kept_;
     size_t firstStepEvent_ = 0;  // where Box2D's reports of this step start
     size_t endsDuringDelivery_ = 0;
     bool delivering_ = false;
