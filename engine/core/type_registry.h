@@ -55,6 +55,9 @@ struct TypeInfo {
     std::vector<MethodInfo> methods;
     /// Which per-frame moments the type overrides; the world calls only those.
     bool hasUpdate = true, hasLateUpdate = true, hasFixedUpdate = true;
+    /// Which contact and trigger moments it overrides (bit 0 begin, 1 persist,
+    /// 2 end); the physics layer skips events nobody handles.
+    uint8_t contactMoments = 7, triggerMoments = 7;
 
     /// Searches this type, then its bases.
     const FieldInfo* findField(std::string_view n) const;
@@ -149,6 +152,14 @@ struct AutoRegister {
         info.hasUpdate = !std::is_same_v<decltype(&T::update), void (Component::*)()>;
         info.hasLateUpdate = !std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>;
         info.hasFixedUpdate = !std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>;
+        using OnContact = void (Component::*)(const Contact&);
+        using OnTrigger = void (Component::*)(Collider&);
+        info.contactMoments = (std::is_same_v<decltype(&T::onContactBegin), OnContact> ? 0 : 1) |
+                              (std::is_same_v<decltype(&T::onContactPersist), OnContact> ? 0 : 2) |
+                              (std::is_same_v<decltype(&T::onContactEnd), OnContact> ? 0 : 4);
+        info.triggerMoments = (std::is_same_v<decltype(&T::onTriggerBegin), OnTrigger> ? 0 : 1) |
+                              (std::is_same_v<decltype(&T::onTriggerPersist), OnTrigger> ? 0 : 2) |
+                              (std::is_same_v<decltype(&T::onTriggerEnd), OnTrigger> ? 0 : 4);
         if constexpr (!std::is_abstract_v<T>) {
             info.create = [] { return std::unique_ptr<Component>(new T()); };
             if constexpr (std::is_copy_constructible_v<T>) {
