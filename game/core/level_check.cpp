@@ -1,0 +1,278 @@
+#include "game/core/level_check.h"
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/prefab.h"
+#include "engine/core/world.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/circle_collider.h"
+#include "game/core/level_file.h"
+#include "game/core/map.h"
+#include "game/core/spawn_player.h"
+#include "game/enemies/enemy.h"
+
+namespace level_check {
+
+namespace {
+
+struct Box {
+    float x0, y0, x1, y1;
+    const eng::GameObject* object;
+};
+
+std::string pathOf(const eng::GameObject& o, const eng::GameObject& root) {
+    if (&o == &root) return root.name;
+    std::string path = o.name;
+    for (const eng::Transform* t = o.transform().parent(); t && &t->gameObject() != &root; t = t->parent())
+        path = t->gameObject().name + "/" + path;
+    return root.name + "/" + path;
+}
+
+void walk(const eng::GameObject& o, const std::function<void(const eng::GameObject&)>& visit) {
+    if (!o.activeSelf()) return;  // hidden parts are not there to stand on or to reach
+    visit(o);
+    for (int i = 0; i < o.transform().childCount(); ++i) walk(o.transform().child(i).gameObject(), visit);
+}
+
+// World-space box of a collider in the template (rotation is not used by level pieces).
+std::optional<Box> boundsOf(const eng::Collider& c) {
+    const eng::GameObject& o = c.gameObject();
+    const eng::Vec3 s = o.transform().lossyScale();
+    const eng::Vec3 centre = o.transform().transformPoint({c.offset().x, c.offset().y, 0});
+    eng::Vec2 half;
+    if (auto* box = dynamic_cast<const eng::BoxCollider*>(&c)) half = {box->size().x * 0.5f, box->size().y * 0.5f};
+    else if (auto* circle = dynamic_cast<const eng::CircleCollider*>(&c)) half = {circle->radius(), circle->radius()};
+    else return std::nullopt;
+    half = {std::fabs(half.x * s.x), std::fabs(half.y * s.y)};
+    return Box{centre.x - half.x, centre.y - half.y, centre.x + half.x, centre.y + half.y, &o};
+}
+
+bool deadly(const std::string& tag) {
+    return tag.find("Trap") != std::string::npos || tag.find("Boxdie") != std::string::npos || tag == "Cloud";
+}
+
+float gapBetween(float a0, float a1, float b0, float b1) { return std::max({0.0f, b0 - a1, a0 - b1}); }
+
+// Surfaces the player can stand on, reached from the spawn point by walking,
+// falling and jumping within `reach`; a box is "reached" when it lies within a
+// jump of a reached surface.
+class Reachability {
+public:
+    Reachability(std::vector<Box> solids, std::vector<bool> springy, const Reach& reach)
+        : solids_(std::move(solids)), springy_(std::move(springy)), reach_(reach), reached_(solids_.size(), false) {}
+
+    void from(eng::Vec3 spawn) {
+        // The spawn point drops onto the highest surface below it.
+        std::optional<size_t> start;
+        for (size_t i = 0; i < solids_.size(); ++i) {
+            const Box& b = solids_[i];
+            if (spawn.x >= b.x0 - 0.2f && spawn.x <= b.x1 + 0.2f && b.y1 <= spawn.y + 0.3f &&
+                (!start || b.y1 > solids_[*start].y1))
+                start = i;
+        }
+        if (!start) return;
+        std::deque<size_t> open{*start};
+        reached_[*start] = true;
+        while (!open.empty()) {
+            const size_t a = open.front();
+            open.pop_front();
+            for (size_t b = 0; b < solids_.size(); ++b) {
+                if (reached_[b] || !step(solids_[a], solids_[b], springy_[a])) continue;
+                reached_[b] = true;
+                open.push_back(b);
+            }
+        }
+    }
+    /// The box is within one jump of a reached surface.
+    bool reaches(const Box& target) const {
+        for (size_t i = 0; i < solids_.size(); ++i) {
+            if (!reached_[i]) continue;
+            const Box& s = solids_[i];
+            const float rise = springy_[i] ? reach_.bounce : reach_.rise;
+            // The player is about 0.75 tall: it touches what hangs a little above its jump.
+            if (gapBetween(s.x0, s.x1, target.x0, target.x1) <= reach_.gap && target.y0 <= s.y1 + rise + 0.75f &&
+                target.y1 >= s.y1 - 0.05f)
+                return true;
+        }
+        return false;
+    }
+    bool any() const { return std::any_of(reached_.begin(), reached_.end(), [](bool r) { return r; }); }
+
+private:
+    bool step(const Box& a, const Box& b, bool springy) const {
+        const float rise = b.y1 - a.y1;
+        const float gap = gapBetween(a.x0, a.x1, b.x0, b.x1);
+        // Falling carries the player further the deeper it falls.
+        const float drop = std::max(0.0f, -rise);
+        return rise <= (springy ? reach_.bounce : reach_.rise) && gap <= reach_.gap + drop * 0.5f;
+    }
+    std::vector<Box> solids_;
+    std::vector<bool> springy_;
+    Reach reach_;
+    std::vector<bool> reached_;
+};
+
+}  // namespace
+
+std::string format(const Violation& v) {
+    return v.object.empty() ? v.file + ": " + v.problem : v.file + ": object '" + v.object + "': " + v.problem;
+}
+
+std::vector<Violation> checkLevel(const eng::Prefab& level, const std::string& file, const Reach& reach) {
+    std::vector<Violation> out;
+    const eng::GameObject& root = level.root();
+    auto report = [&](const eng::GameObject* o, std::string problem) {
+        out.push_back({file, o ? pathOf(*o, root) : std::string(), std::move(problem)});
+    };
+    const Map* map = root.getComponent<Map>();
+    if (!map) {
+        report(&root, "the level's root has no Map");
+        return out;
+    }
+
+    // --- the win rule's numbers
+    const int type = static_cast<int>(map->Type);
+    if (type < 1 || type > 4) report(&root, "Map.Type " + std::to_string(type) + " is not a win rule (1 coins, 2 boss, 3 none, 4 do not jump)");
+    if (!(map->newCamSize > 0)) report(&root, "Map.newCamSize must be given (the camera size on narrow screens)");
+    if (map->Type == TypeMap::Killboss) {
+        if (map->HPBoss < 1) report(&root, "Map.HPBoss must be 1 or more under Killboss");
+        if (!map->GroupHealthBar) report(&root, "Map.GroupHealthBar must be set under Killboss");
+        if (!map->HealthBarBoss) report(&root, "Map.HealthBarBoss must be set under Killboss");
+        if (!map->NoteHealthBar) report(&root, "Map.NoteHealthBar must be set under Killboss");
+    }
+    if (map->Type == TypeMap::TakeCointoWin && map->Coin < 1) report(&root, "Map.Coin must be 1 or more under TakeCointoWin");
+    if (map->Type == TypeMap::DonotJump) {
+        if (map->TimeToWin < 1) report(&root, "Map.TimeToWin must be 1 or more under DonotJump");
+        if (!map->Text) report(&root, "Map.Text (the countdown) must be set under DonotJump");
+    }
+    if (map->LimitedBullet && map->MaxBullet < 1) report(&root, "Map.MaxBullet must be 1 or more with LimitedBullet");
+
+    // --- camera settings
+    if (map->FollowAllTime && !(map->CameraMinLimit < map->CameraLimit))
+        report(&root, "Map.CameraMinLimit must be below Map.CameraLimit for the all-time follow");
+    if (map->FollowYCao && !(map->Ycao2 <= map->Ycao3)) report(&root, "Map.Ycao2 must not be above Map.Ycao3 (height bands)");
+    if (map->PosFixedCam > 0 && map->TargetFixedCam < map->PosFixedCam)
+        report(&root, "Map.TargetFixedCam must be at or right of Map.PosFixedCam");
+
+    // --- safe points: direct children (their local position is where a revive puts the player), increasing x
+    if (map->SafePos.empty()) report(&root, "Map.SafePos needs at least one safe point");
+    float lastX = -std::numeric_limits<float>::infinity();
+    for (size_t i = 0; i < map->SafePos.size(); ++i) {
+        const eng::GameObject* p = map->SafePos[i].get();
+        if (!p) {
+            report(&root, "Map.SafePos item " + std::to_string(i) + " is empty");
+            continue;
+        }
+        if (p->transform().parent() != &root.transform())
+            report(p, "a safe point must be a direct child of the level (its local position is where a revive puts the player)");
+        const float x = p->transform().position().x;
+        if (!(x > lastX)) report(p, "safe points must be in increasing x (this one is at " + std::to_string(x) + ")");
+        lastX = x;
+    }
+
+    // --- the pieces
+    std::vector<const eng::GameObject*> spawns;
+    std::vector<Box> solids, flags, coins;
+    std::vector<bool> springy;
+    int immortalCoins = 0, bosses = 0;
+    walk(root, [&](const eng::GameObject& o) {
+        if (o.getComponent<SpawnPlayer>()) spawns.push_back(&o);
+        if (const Enemy* e = o.getComponent<Enemy>(); e && (e->Types == EnemyType::Boss || e->Types == EnemyType::SuperBoss)) ++bosses;
+        for (const eng::Collider* c : o.getComponents<eng::Collider>()) {
+            if (!c->enabled()) continue;
+            auto b = boundsOf(*c);
+            if (!b) continue;
+            if (c->isTrigger()) {
+                if (o.tag == "FlagFinish") flags.push_back(*b);
+                if (o.tag == "Coin") coins.push_back(*b);
+                if (o.tag == "CoinImmotal") {
+                    coins.push_back(*b);
+                    ++immortalCoins;
+                }
+            } else if (!deadly(o.tag)) {
+                solids.push_back(*b);
+                springy.push_back(o.tag == "SpringCloud");
+            }
+        }
+    });
+    if (spawns.size() != 1)
+        report(&root, "a level needs exactly one spawn point (SpawnPlayer), it has " + std::to_string(spawns.size()));
+    if (map->Type == TypeMap::Killboss && bosses == 0) report(&root, "a Killboss level needs a boss enemy");
+
+    if (spawns.size() == 1) {
+        Reachability reachable(solids, springy, reach);
+        reachable.from(spawns[0]->transform().position());
+        if (!reachable.any()) report(spawns[0], "the spawn point is not above any ground");
+        const bool needsFinish = map->Type == TypeMap::Null;
+        if (needsFinish && flags.empty()) report(&root, "a level without a win rule needs a finish flag (tag FlagFinish)");
+        bool anyFlag = false;
+        for (const Box& f : flags) anyFlag = anyFlag || reachable.reaches(f);
+        if (!flags.empty() && !anyFlag)
+            report(flags.front().object, "no finish flag can be reached from the spawn point");
+        if (map->Type == TypeMap::TakeCointoWin) {
+            int reachableCoins = 0;
+            for (const Box& c : coins) reachableCoins += reachable.reaches(c) ? 1 : 0;
+            if (immortalCoins == 0 && reachableCoins < map->Coin)
+                report(&root, "Map.Coin is " + std::to_string(map->Coin) + " but only " + std::to_string(reachableCoins) +
+                                  " coins can be reached");
+        }
+    }
+    return out;
+}
+
+std::vector<Violation> checkAll(eng::World& world, const Reach& reach) {
+    std::vector<Violation> out;
+    level_file::install(world);
+    const std::vector<std::string> names = level_file::listLevels(world);
+    const auto dir = world.assets().contentDir / "levels";
+    if (names.empty()) out.push_back({dir.string(), "", "no level files (Level1.json, ...)"});
+    for (size_t i = 0; i < names.size(); ++i) {
+        const std::string file = level_file::levelPath(world, names[i]).string();
+        if (names[i] != "Level" + std::to_string(i + 1))
+            out.push_back({file, "", "levels are numbered without gaps: expected Level" + std::to_string(i + 1)});
+        std::shared_ptr<eng::Prefab> level;
+        try {
+            level = level_file::loadLevel(world, names[i]);
+        } catch (const std::exception& e) {
+            out.push_back({file, "", std::string("does not load: ") + e.what()});
+            continue;
+        }
+        for (auto& v : checkLevel(*level, file, reach)) out.push_back(std::move(v));
+        if (!std::filesystem::exists(dir / (names[i] + ".input")))
+            out.push_back({file, "", "has no recorded winning input " + names[i] + ".input"});
+    }
+
+    // The game scene lists the levels in order.
+    const auto scene = world.assets().contentDir / "scenes" / "Game.json";
+    std::ifstream in(scene);
+    const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    std::optional<nlohmann::json> listed;
+    std::function<void(const nlohmann::json&)> find = [&](const nlohmann::json& o) {
+        if (o.is_object()) {
+            if (o.value("type", std::string()) == "GameplayControl" && o.contains("PrefabsMap")) listed = o["PrefabsMap"];
+            for (auto& [k, v] : o.items()) find(v);
+        } else if (o.is_array()) {
+            for (auto& v : o) find(v);
+        }
+    };
+    if (!doc.is_discarded()) find(doc);
+    if (listed) {
+        if (!listed->is_array() || listed->size() != names.size())
+            out.push_back({scene.string(), "", "GameplayControl.PrefabsMap must list the " + std::to_string(names.size()) + " levels"});
+        else
+            for (size_t i = 0; i < names.size(); ++i)
+                if ((*listed)[i] != names[i])
+                    out.push_back({scene.string(), "", "GameplayControl.PrefabsMap item " + std::to_string(i) + " is " +
+                                                           (*listed)[i].dump() + ", expected \"" + names[i] + "\""});
+    }
+    return out;
+}
+
+}  // namespace level_check
