@@ -13,8 +13,8 @@ ServiceHub::ServiceHub(eng::World& world, const platform::ServiceSettings& setti
         headless_ = dynamic_cast<platform::HeadlessPresenter*>(presenter_.get());
     }
     presenter_->setAppStateHandler([this](platform::AppState state) {
-        if (state == platform::AppState::Background && !headless_ && presenter_->current())
-            count(presenter_->current()->kind);
+        // Ads take the app away as they start (forms are counted by the headless loop).
+        if (state == platform::AppState::Background && presenter_->current()) count(presenter_->current()->kind);
         setAppPaused(state == platform::AppState::Background);
     });
     services_ = std::make_unique<platform::PlatformServices>(world.clock(), settings, *presenter_,
@@ -30,12 +30,20 @@ ServiceHub::~ServiceHub() {
 ServiceHub* ServiceHub::of(const eng::World& world) { return world.system<ServiceHub>(); }
 
 void ServiceHub::setAppPaused(bool paused) {
-    paused_ = paused;
-    std::erase_if(listeners_, [](const Listener& l) { return !l.owner; });
-    // A listener may add another; that one hears the next change.
-    const std::vector<Listener> now = listeners_;
-    for (const Listener& l : now)
-        if (l.owner) l.call(paused);
+    // A listener may change the state again (a return that shows an ad takes the
+    // app away at once): every listener hears one change before the next.
+    pendingStates_.push_back(paused);
+    if (notifying_) return;
+    notifying_ = true;
+    while (!pendingStates_.empty()) {
+        paused_ = pendingStates_.front();
+        pendingStates_.pop_front();
+        std::erase_if(listeners_, [](const Listener& l) { return !l.owner; });
+        const std::vector<Listener> now = listeners_;  // one added now hears the next change
+        for (const Listener& l : now)
+            if (l.owner) l.call(paused_);
+    }
+    notifying_ = false;
 }
 
 void ServiceHub::onAppPause(eng::Component& owner, std::function<void(bool)> listener) {
@@ -49,8 +57,12 @@ void ServiceHub::spendInBackground(double seconds) {
 }
 
 void ServiceHub::closePresentation() {
-    if (headless_ && headless_->presenting()) headless_->closeNow();
-    else closeNext_ = true;
+    if (headless_ && headless_->presenting()) {
+        countForm(headless_->current()->kind);
+        headless_->closeNow();
+    } else {
+        closeNext_ = true;
+    }
 }
 
 int ServiceHub::shown(platform::PresentationKind kind) const {
@@ -63,7 +75,7 @@ void ServiceHub::beginFrame(eng::World&) {
         // A presentation that closes may open the next (a form, then an ad); bounded
         // so a client that keeps presenting cannot hold the frame forever.
         for (int played = 0; headless_->presenting() && played < 8; ++played) {
-            count(headless_->current()->kind);
+            countForm(headless_->current()->kind);
             if (closeNext_) {
                 closeNext_ = false;
                 headless_->closeNow();

@@ -5,6 +5,7 @@
 // headless run it first plays out the full-screen ad or form that is up, on
 // the virtual clock, as the overlay's own loop would while the game's frames
 // are suspended.
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -57,6 +58,9 @@ public:
 
 private:
     void count(platform::PresentationKind kind) { ++shown_[kind]; }
+    void countForm(platform::PresentationKind kind) {
+        if (!platform::sendsAppToBackground(kind)) count(kind);
+    }
 
     eng::World& world_;
     std::unique_ptr<platform::FullscreenPresenter> presenter_;
@@ -69,6 +73,8 @@ private:
     };
     std::vector<Listener> listeners_;
     std::map<platform::PresentationKind, int> shown_;
+    std::deque<bool> pendingStates_;
+    bool notifying_ = false;
     bool paused_ = false;
     bool closeNext_ = false;
 };

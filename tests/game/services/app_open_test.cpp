@@ -1,5 +1,6 @@
 // App-open ads of VelkoBridge: at start-up, on a return to the app, never after
 // a mediation ad in the same process, and their paid events.
+#include "platform/simulated_ad_mediation.h"
 #include "tests/game/services/services_fixture.h"
 
 namespace services_test {
@@ -73,6 +74,12 @@ TEST_F(AppOpenTest, AReturnShowsTheAdOnlyAfterMoreThanTimeShowAOASecondsAway) {
         hub->spendInBackground(c.away);
         EXPECT_EQ(appOpenUp(), c.shows);
         EXPECT_TRUE(velko().isCanShowAOAWhenBackToGame);
+        // The ad shown on the way back takes the app away again, for everyone.
+        auto& mediation = dynamic_cast<platform::SimulatedAdMediation&>(hub->services().adMediation());
+        EXPECT_EQ(hub->appPaused(), c.shows);
+        EXPECT_EQ(mediation.appPaused(), c.shows);
+        frame();
+        EXPECT_FALSE(mediation.appPaused());
         world.reset();
     }
 }

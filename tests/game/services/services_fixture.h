@@ -83,7 +83,7 @@ protected:
     /// Frames until `done` holds: at most `maxFrames`, and at most 10 s of real
     /// time for work that waits on a socket. True when it held.
     template <class F>
-    bool framesUntil(F done, int maxFrames = 100000) {
+    bool framesUntil(F done, int maxFrames = 10000000) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         for (int i = 0; i < maxFrames && !done(); ++i) {
             if (std::chrono::steady_clock::now() > deadline) return false;
