@@ -71,7 +71,7 @@ Spans spans(int srcSize, int a, int b, int dstSize, float scale) {
 size_t Painter::BakeHash::operator()(const BakeKey& k) const {
     size_t h = std::hash<uint64_t>()(k.id);
     h ^= (static_cast<size_t>(k.w) * 73856093u) ^ (static_cast<size_t>(k.h) * 19349663u);
-    h ^= (static_cast<size_t>(k.scale) * 83492791u) ^ (static_cast<size_t>(k.flags) << 27);
+    h ^= (static_cast<size_t>(k.scale) * 83492791u) ^ (static_cast<size_t>(k.flags) << 27) ^ (static_cast<size_t>(k.tint) * 2654435761u);
     return h;
 }
 
@@ -194,10 +194,15 @@ void Painter::store(std::unordered_map<BakeKey, Entry, BakeHash>& map, const Bak
     ++stats_.baked;
 }
 
-SDL_Texture* Painter::baked(const Sprite& s, int w, int h, const SpriteDraw& d) {
+SDL_Texture* Painter::baked(const Sprite& s, int w, int h, const SpriteDraw& d, bool tinted) {
     const uint32_t flags = (d.flipX ? 1u : 0u) | (d.flipY ? 2u : 0u) | (static_cast<uint32_t>(d.mode) << 2);
     const int scale = d.mode == SpriteDrawMode::Simple ? 0 : static_cast<int>(std::lround(d.pixelScale * 1000));
-    const BakeKey key{s.id, w, h, scale, flags};
+    // Tinted pictures keep their tint in the pixels: SDL's software blits with a
+    // colour or alpha modulation run several times slower than plain ones.
+    const uint32_t tint = tinted ? (uint32_t{byte(d.color.r)} << 24 | uint32_t{byte(d.color.g)} << 16 |
+                                    uint32_t{byte(d.color.b)} << 8 | byte(d.color.a))
+                                 : 0xFFFFFFFFu;
+    const BakeKey key{s.id, w, h, scale, flags, tint};
     if (auto it = baked_.find(key); it != baked_.end()) {
         it->second.lastUsed = frame_;
         return it->second.texture;
@@ -205,11 +210,12 @@ SDL_Texture* Painter::baked(const Sprite& s, int w, int h, const SpriteDraw& d) 
     // A picture resized every frame (a scale tween) is drawn scaled, not baked again and again.
     Churn& churn = churn_[s.id];
     if (churn.lastFrame != frame_) {
-        const bool resized = churn.lastW != w || churn.lastH != h;
-        churn.streak = churn.lastFrame == frame_ - 1 && resized ? churn.streak + 1 : 0;
+        const bool changed = churn.lastW != w || churn.lastH != h || churn.lastTint != tint;
+        churn.streak = churn.lastFrame == frame_ - 1 && changed ? churn.streak + 1 : 0;
         churn.lastFrame = frame_;
         churn.lastW = w;
         churn.lastH = h;
+        churn.lastTint = tint;
     }
     if (churn.streak >= 3 || bakesThisFrame_ >= kBakesPerFrame || !s.pixels) return nullptr;
     if (static_cast<size_t>(w) * h > 4096u * 4096u) return nullptr;
@@ -248,6 +254,25 @@ SDL_Texture* Painter::baked(const Sprite& s, int w, int h, const SpriteDraw& d) 
     }
     SDL_SetSurfaceBlendMode(src, srcMode);
     flipSurface(out, d.flipX, d.flipY);
+    if (tint != 0xFFFFFFFFu) {
+        const uint32_t tr = tint >> 24, tg = (tint >> 16) & 0xFF, tb = (tint >> 8) & 0xFF, ta = tint & 0xFF;
+        auto* px = static_cast<uint32_t*>(out->pixels);
+        const int pitch = out->pitch / 4;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                uint32_t& p = px[static_cast<size_t>(y) * pitch + x];
+                const uint32_t a = (p >> 24) * ta / 255, r = ((p >> 16) & 0xFF) * tr / 255;
+                const uint32_t g = ((p >> 8) & 0xFF) * tg / 255, b = (p & 0xFF) * tb / 255;
+                p = a << 24 | r << 16 | g << 8 | b;
+            }
+    }
+    if (s.opaque && (tint & 0xFF) == 0xFF) {
+        // Opaque pictures lose their alpha channel, so they copy row by row onto the picture.
+        if (SDL_Surface* rgb = SDL_ConvertSurfaceFormat(out, SDL_PIXELFORMAT_RGB888, 0)) {
+            SDL_FreeSurface(out);
+            out = rgb;
+        }
+    }
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, out);
     SDL_FreeSurface(out);
     if (!t) return nullptr;
@@ -337,9 +362,9 @@ void Painter::drawSprite(const Sprite& s, const SpriteDraw& d) {
             SDL_RenderCopy(renderer_, m, nullptr, &ir);
         }
     } else if (ir.w > 0 && ir.h > 0) {
-        SDL_Texture* t = software_ ? baked(s, ir.w, ir.h, d) : nullptr;
+        SDL_Texture* t = software_ ? baked(s, ir.w, ir.h, d, true) : nullptr;
         if (t) {
-            applyMods(t, d.color, s.opaque);
+            applyMods(t, {1, 1, 1, 1}, s.opaque && d.color.a >= 0.999f);
             SDL_RenderCopy(renderer_, t, nullptr, &ir);
         } else if ((t = base(s))) {
             applyMods(t, d.color, s.opaque);
@@ -360,6 +385,22 @@ void Painter::drawSpriteQuad(const Sprite& s, const Vec2 c[4], Color color) {
         return;
     }
     ++stats_.drawn;
+    // A quad that is a screen rectangle (no turn, or a half turn, or a mirror) is
+    // drawn as one, with the pre-scaled picture.
+    constexpr float eps = 0.01f;
+    if (std::fabs(c[0].y - c[1].y) < eps && std::fabs(c[2].y - c[3].y) < eps && std::fabs(c[0].x - c[3].x) < eps &&
+        std::fabs(c[1].x - c[2].x) < eps) {
+        SpriteDraw d;
+        d.dst = box;
+        d.color = color;
+        d.flipX = c[1].x < c[0].x;
+        d.flipY = c[3].y > c[0].y;
+        --stats_.drawn;
+        drawSprite(s, d);
+        return;
+    }
+    const bool quarterTurn = std::fabs(c[0].x - c[1].x) < eps && std::fabs(c[2].x - c[3].x) < eps &&
+                             std::fabs(c[0].y - c[3].y) < eps && std::fabs(c[1].y - c[2].y) < eps;
     Color full{color.r * s.color.r, color.g * s.color.g, color.b * s.color.b, color.a * s.color.a};
     if (s.shape == SpriteShape::Image) full = color;
     if (s.shape == SpriteShape::Rect) {
@@ -378,16 +419,21 @@ void Painter::drawSpriteQuad(const Sprite& s, const Vec2 c[4], Color color) {
     if (full.a < 0.999f) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     const SDL_Color vc{byte(full.r), byte(full.g), byte(full.b), byte(full.a)};
     const Vec2 mid = (c[0] + c[1] + c[2] + c[3]) * 0.25f;
-    // Four triangles round the centre: SDL's software renderer takes two
-    // triangles that cover a screen-aligned rectangle for a copy, and gets
-    // quarter turns wrong that way.
     const SDL_Vertex v[5] = {{{c[0].x, c[0].y}, vc, {0, 1}},
                              {{c[1].x, c[1].y}, vc, {1, 1}},
                              {{c[2].x, c[2].y}, vc, {1, 0}},
                              {{c[3].x, c[3].y}, vc, {0, 0}},
                              {{mid.x, mid.y}, vc, {0.5f, 0.5f}}};
-    const int idx[12] = {4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0};
-    SDL_RenderGeometry(renderer_, t, v, 5, idx, 12);
+    if (quarterTurn) {
+        // Four triangles round the centre: SDL's software renderer takes two
+        // triangles that cover a screen rectangle for a plain copy, and gets
+        // quarter turns wrong that way.
+        const int idx[12] = {4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0};
+        SDL_RenderGeometry(renderer_, t, v, 5, idx, 12);
+    } else {
+        const int idx[6] = {0, 1, 2, 0, 2, 3};
+        SDL_RenderGeometry(renderer_, t, v, 4, idx, 6);
+    }
 }
 
 void Painter::fillRect(PixelRect r, Color color) {
@@ -428,7 +474,7 @@ void Painter::drawRadial(const Sprite& s, const SpriteDraw& d, float amount, int
     bool flipped = false;  // the texture already carries the flips
     Color c = d.color;
     if (s.shape == SpriteShape::Image) {
-        t = software_ ? baked(s, ir.w, ir.h, d) : nullptr;
+        t = software_ ? baked(s, ir.w, ir.h, d, false) : nullptr;
         flipped = t != nullptr;
         if (!t) t = base(s);
     } else {

@@ -109,6 +109,7 @@ private:
         uint64_t id;
         int w, h, scale;
         uint32_t flags;
+        uint32_t tint;  // RGBA8 multiplied into the pixels; all ones for none
         bool operator==(const BakeKey&) const = default;
     };
     struct BakeHash {
@@ -117,11 +118,14 @@ private:
     struct Churn {
         int64_t lastFrame = -10;
         int lastW = 0, lastH = 0;
+        uint32_t lastTint = 0;
         int streak = 0;
     };
 
     SDL_Texture* base(const Sprite& s);
-    SDL_Texture* baked(const Sprite& s, int w, int h, const SpriteDraw& d);
+    /// The picture pre-scaled to `w` by `h` (with the draw's colour multiplied in when `tinted`);
+    /// null when it should be drawn scaled instead.
+    SDL_Texture* baked(const Sprite& s, int w, int h, const SpriteDraw& d, bool tinted);
     SDL_Texture* mask(int w, int h, float radius);
     void copyScaled(SDL_Texture* tex, const Sprite& s, const SpriteDraw& d);
     void applyMods(SDL_Texture* tex, Color c, bool opaque);

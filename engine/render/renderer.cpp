@@ -123,7 +123,8 @@ SDL_Surface* Renderer::drawOffscreen(World& world) {
         surface_ = nullptr;
     }
     if (!surface_) {
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
+        // No alpha channel: SDL's fast blending and plain copies need an opaque target.
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGB888);
         if (!surface_) {
             log::error(std::string("cannot make the offscreen picture: ") + SDL_GetError());
             return nullptr;
