@@ -207,15 +207,12 @@ void PhysicsWorld::writeBack() {
         if (p.x == b->live_.lastBodyPos.x && p.y == b->live_.lastBodyPos.y && a == b->live_.lastBodyAngle) continue;
         writeOrder_.push_back({depthOf(b->gameObject()), b});
     }
-    // Parents first: writing a parent moves its children's transforms.
-    std::stable_sort(writeOrder_.begin(), writeOrder_.end(),
-                     [](const auto& x, const auto& y) { return x.first < y.first; });
-    for (auto& [depth, b] : writeOrder_) {
-        auto& L = b->live_;
-        b2Body* body = L.b2;
-        const b2Vec2 p = body->GetPosition();
-        const float a = body->GetAngle();
-        Transform& t = b->transform();
+    bool movedParents = false;
+    auto write = [&](Body& b) {
+        auto& L = b.live_;
+        const b2Vec2 p = L.b2->GetPosition();
+        const float a = L.b2->GetAngle();
+        Transform& t = b.transform();
         const float z = t.position().z;
         // A parent written before it changed its world rotation too.
         if (a != L.lastBodyAngle || t.worldVersion() != L.seenVersion) t.setRotation(a * kRadToDeg);
@@ -227,7 +224,23 @@ void PhysicsWorld::writeBack() {
         L.seenVersion = t.worldVersion();
         L.lastBodyPos = fromB2(p);
         L.lastBodyAngle = a;
-    }
+        movedParents |= t.childCount() > 0;
+    };
+    // Parents first: writing a parent moves its children's transforms.
+    std::stable_sort(writeOrder_.begin(), writeOrder_.end(),
+                     [](const auto& x, const auto& y) { return x.first < y.first; });
+    for (auto& [depth, b] : writeOrder_) write(*b);
+    if (!movedParents) return;
+    // A body under a parent the simulation moved keeps its own world pose,
+    // resting or asleep: it simulates in world space. (A parent moved by its
+    // transform instead carries it along, through the teleport at the next step.)
+    writeOrder_.clear();
+    for (Body* b : bodies_)
+        if (b->transform().worldVersion() != b->live_.seenVersion) writeOrder_.push_back({depthOf(b->gameObject()), b});
+    std::stable_sort(writeOrder_.begin(), writeOrder_.end(),
+                     [](const auto& x, const auto& y) { return x.first < y.first; });
+    for (auto& [depth, b] : writeOrder_)
+        if (b->transform().worldVersion() != b->live_.seenVersion) write(*b);
 }
 
 void PhysicsWorld::updateOwnOverlaps() {

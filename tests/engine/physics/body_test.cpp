@@ -161,3 +161,19 @@ TEST(PhysicsBodies, ConveyorCarriesWhatRestsOnItAndStaysInPlace) {
     EXPECT_NEAR(pos(belt).x, 0, 1e-4f);
     EXPECT_LT(pos(crate).x, -2) << "carried against the belt's jump direction";
 }
+
+TEST(PhysicsBodies, ChildWithItsOwnBodySimulatesInWorldSpace) {
+    for (bool canSleep : {true, false}) {
+        SCOPED_TRACE(canSleep ? "child may sleep" : "child never sleeps");
+        PhysicsFixture f;
+        auto* carrier = f.box("Carrier", {0, 0}, {1, 1}, Kind::Kinematic);
+        body(carrier)->setVelocity({2, 0});  // moved by the simulation, not by its transform
+        auto* image = f.box("Image", {0, 3}, {0.5f, 0.5f}, Kind::Dynamic, false, &carrier->transform());
+        body(image)->setGravityScale(0);
+        body(image)->setCanSleep(canSleep);
+        f.seconds(2);
+        EXPECT_NEAR(pos(carrier).x, 4, 0.05f);
+        EXPECT_NEAR(pos(image).x, 0, 1e-4f) << "not dragged by its parent's motion";
+        EXPECT_EQ(body(image)->isAwake(), !canSleep);
+    }
+}
