@@ -99,10 +99,7 @@ private:
     bool continuous_ = false;
     bool canSleep_ = true;
 
-    struct Live {
-        Live() = default;
-        Live(const Live&) {}
-        Live& operator=(const Live&) { return *this; }
+    struct LiveState {
         PhysicsWorld* physics = nullptr;
         b2Body* b2 = nullptr;
         size_t index = 0;
@@ -118,7 +115,13 @@ private:
         float keptAngular = 0;
         Vec2 frozenPos{};
         Vec2 preStepVelocity{};
-        int depth = 0;
+    };
+    // Simulation state; a copy starts without any.
+    struct Live : LiveState {
+        Live() = default;
+        Live(const Live&) : LiveState() {}
+        Live& operator=(const Live&) { return *this; }
+        void reset() { static_cast<LiveState&>(*this) = LiveState(); }
     } live_;
 };
 

@@ -85,11 +85,7 @@ protected:
 
 private:
     static uint32_t nextId();
-    // Simulation state; a copy starts without any.
-    struct Live {
-        Live() = default;
-        Live(const Live&) {}
-        Live& operator=(const Live&) { return *this; }
+    struct LiveState {
         uint32_t id = nextId();
         PhysicsWorld* physics = nullptr;
         bool registered = false;
@@ -106,6 +102,13 @@ private:
         float relRot = 0;
         Vec2 lastPos{};  // fixed colliders: the pose their static body was put at
         float lastRot = 0;
+    };
+    // Simulation state; a copy starts without any (and with a new id).
+    struct Live : LiveState {
+        Live() = default;
+        Live(const Live&) : LiveState() {}
+        Live& operator=(const Live&) { return *this; }
+        void reset() { static_cast<LiveState&>(*this) = LiveState(); }
     } live_;
 };
 

@@ -55,8 +55,8 @@ PhysicsWorld::PhysicsWorld(PhysicsSettings settings)
 
 PhysicsWorld::~PhysicsWorld() {
     // Components that outlive us must not reach into a dead Box2D world.
-    for (Slot& s : slots_) s.collider->live_ = Collider::Live();
-    for (Body* b : bodies_) b->live_ = Body::Live();
+    for (Slot& s : slots_) s.collider->live_.reset();
+    for (Body* b : bodies_) b->live_.reset();
     b2_->SetContactListener(nullptr);
     b2_.reset();
 }
@@ -84,6 +84,7 @@ void PhysicsWorld::setLayersCollide(int a, int b, bool collide) {
     settings_.setCollides(a, b, collide);
     for (Slot& s : slots_)
         if (s.collider->live_.fixture) s.collider->live_.fixture->Refilter();
+    for (Body* body : bodies_) body->live_.b2->SetAwake(true);  // sleeping pairs are met again
     newProxies_ = true;
 }
 
@@ -379,7 +380,7 @@ void PhysicsWorld::addBody(Body& b) {
     def.allowSleep = b.canSleep_;
     def.enabled = b.simulated_;
     def.awake = true;
-    b.live_ = Body::Live();
+    b.live_.reset();
     b.live_.physics = this;
     b.live_.b2 = b2_->CreateBody(&def);
     b.live_.index = bodies_.size();
@@ -425,7 +426,9 @@ void PhysicsWorld::removeBody(Body& b) {
     bodies_[i] = bodies_.back();
     bodies_[i]->live_.index = i;
     bodies_.pop_back();
-    b.live_ = Body::Live();
+    PhysicsWorld* self = b.live_.physics;
+    b.live_.reset();
+    b.live_.physics = self;
 }
 
 void PhysicsWorld::bodyTypeChanged(Body& b) {

@@ -177,3 +177,20 @@ TEST(PhysicsBodies, ChildWithItsOwnBodySimulatesInWorldSpace) {
         EXPECT_EQ(body(image)->isAwake(), !canSleep);
     }
 }
+
+TEST(PhysicsBodies, DeactivatedBodyComesBackWithItsVelocity) {
+    PhysicsFixture f;
+    auto* crate = f.box("Crate", {0, 10}, {1, 1}, Kind::Dynamic);
+    body(crate)->setGravityScale(0);
+    body(crate)->setVelocity({1, 0});
+    f.seconds(0.5);
+    crate->setActive(false);
+    const Vec2 at = pos(crate);
+    f.seconds(0.5);
+    EXPECT_EQ(pos(crate).x, at.x) << "out of the simulation while inactive";
+    EXPECT_EQ(f.physics->overlapCircle(at, 0.1f), nullptr);
+    crate->setActive(true);
+    f.seconds(0.5);
+    EXPECT_NEAR(pos(crate).x, at.x + 0.5f, 0.03f) << "simulated again, velocity kept";
+    EXPECT_NE(f.physics->overlapCircle(pos(crate), 0.1f), nullptr);
+}
