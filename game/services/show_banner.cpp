@@ -29,7 +29,7 @@ void ShowBanner::onDestroy() {
 void ShowBanner::CheckBanner() {
     ServiceHub* hub = ServiceHub::of(world());
     if (!hub) return;
-    const uint64_t probe = ++probe_;
+    const uint64_t probe = probe_;
     eng::Ref<ShowBanner> self(this);
     IsConnected(hub->settings().probeAddress, [self, probe](bool connected) {
         if (!self || self->probe_ != probe) return;

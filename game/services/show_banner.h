@@ -27,7 +27,7 @@ public:
     void onDestroy() override;
 
 private:
-    // Answers of probes begun before the latest one, or before the screen
-    // closed, are dropped.
+    // Counts the screen's closings: an answer to a probe begun before the
+    // screen last closed is dropped. Each other answer is applied as it comes.
     uint64_t probe_ = 0;
 };
