@@ -115,3 +115,19 @@ TEST(PhysicsShapes, LayerChangedAtRunTimeRefiltersAtOnce) {
     EXPECT_EQ(f.count("Shell", "contactEnd"), 1);
     EXPECT_EQ(f.count("Walker", "contactEnd"), 1);
 }
+
+TEST(PhysicsShapes, FixedColliderFollowsItsParentsTransformAndWakesWhatRestsOnIt) {
+    PhysicsFixture f;
+    auto* holder = f.world.createObject("Holder");
+    auto* block = f.box("Block", {0, 0}, {2, 1}, Kind::Fixed, false, &holder->transform());
+    auto* crate = f.box("Crate", {0, 1}, {1, 1}, Kind::Dynamic);
+    f.seconds(3);
+    ASSERT_FALSE(body(crate)->isAwake());
+    const float rest = pos(crate).y;
+    holder->transform().setPosition({0, 0.2f, 0});  // a bump, as a block hit from below does
+    f.frames(3);
+    EXPECT_NEAR(block->getComponent<eng::BoxCollider>()->bounds().max.y, 0.7f, 1e-5f);
+    EXPECT_GT(pos(crate).y, rest + 0.05f) << "woken and pushed up";
+    f.seconds(1);
+    EXPECT_NEAR(pos(crate).y, rest + 0.2f, 0.02f) << "resting on the moved block";
+}
