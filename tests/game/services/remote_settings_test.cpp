@@ -173,7 +173,9 @@ TEST_F(RemoteSettingsTest, SpamCheckEventFollowsTheStoredSetting) {
         velko().LogAdsSpam();
         const auto all = events();
         ASSERT_EQ(all.size(), before + (c.event ? 1 : 0)) << c.setting;
-        if (c.event) EXPECT_EQ(all.back()["name"], c.event);
+        if (c.event) {
+            EXPECT_EQ(all.back()["name"], c.event);
+        }
     }
 }
 
