@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app/options.h"
+#include "engine/core/assets.h"
 #include "app/runner.h"
 #include "engine/input/input_script.h"
 
@@ -58,11 +59,14 @@ TEST(Runner, SameSeedSameRunAndASummaryLine) {
 TEST(Runner, BadSceneDataStopsTheRunWithFileObjectAndField) {
     TempDir data, content;
     std::filesystem::create_directories(content.path / "scenes");
+    // The run's services and physics still read the shipped settings.
+    const std::filesystem::path shipped = eng::defaultContentDir();
+    std::filesystem::copy(shipped / "settings", content.path / "settings", std::filesystem::copy_options::recursive);
     std::ofstream(content.path / "scenes" / "Broken.json")
         << R"({"objects": [{"name": "Stage", "children": [{"name": "Ball", "components": [{"type": "TweenScale", "duration": "long"}]}]}]})";
     ::setenv("TRAPLINE_CONTENT", content.path.c_str(), 1);
     RunResult r = runWith({"--headless", "--scene", "Broken", "--data-dir", data.path.string()});
-    ::unsetenv("TRAPLINE_CONTENT");
+    ::setenv("TRAPLINE_CONTENT", shipped.c_str(), 1);
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.err.find("Broken.json: object 'Stage/Ball': field 'TweenScale.duration' (float): expected a number"),
               std::string::npos)
