@@ -5,7 +5,7 @@
 eng::Ref<GameValue> GameValue::_instance;
 
 TRAPLINE_REGISTER(GameValue) {
-    t.field("JumpHeight", &GameValue::JumpHeight);      /// units/s, 14.5
+    t.field("JumpHeight", &GameValue::JumpHeight);      /// units/s, 15
     t.field("SpeedPlayer", &GameValue::SpeedPlayer);    /// units/s, 4.5
     t.field("SpeedEnemy", &GameValue::SpeedEnemy);      /// units/s, 1.5
     t.field("BouncyPlayer", &GameValue::BouncyPlayer);  /// units/s, 12

@@ -11,7 +11,7 @@ public:
     static eng::Ref<GameValue> _instance;
 
     /// Upward speed a jump gives, units/s.
-    float JumpHeight = 14.5f;
+    float JumpHeight = 15.0f;
     /// Running speed, units/s (1.4 times that in the air).
     float SpeedPlayer = 4.5f;
     /// Default walking speed of enemies, units/s.

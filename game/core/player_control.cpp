@@ -1,5 +1,6 @@
 #include "game/core/player_control.h"
 
+#include <cmath>
 #include <string>
 
 #include "engine/core/log.h"
@@ -147,6 +148,8 @@ void PlayerControl::start() {
     Rig = getComponent<eng::Body>();
     anim = getComponent<eng::SkeletonAnimation>();
     if (!Rig) eng::log::error("PlayerControl: '" + gameObject().name + "' has no Body");
+    // The template sets how strongly gravity pulls the player; Opposite only turns it round.
+    if (Rig) live_.gravityMagnitude = std::fabs(Rig->gravityScale());
     // Gravity starts normal, with a hop of the template's own Bouncy.
     Opposite(1);
     GameValue defaults;
@@ -230,7 +233,7 @@ void PlayerControl::Bounce() {
 void PlayerControl::Opposite(int i) {
     const eng::Vec3 s = transform().localScale();
     transform().setLocalScale({s.x, kBaseScale * static_cast<float>(i), 1});
-    if (eng::Body* body = Rig.get()) body->setGravityScale(static_cast<float>(i));
+    if (eng::Body* body = Rig.get()) body->setGravityScale(live_.gravityMagnitude * static_cast<float>(i));
     CurrentGravityScale = i;
     Bounce();
 }

@@ -183,5 +183,7 @@ private:
         Live& operator=(const Live&) { return *this; }
         int eventHandler = 0;
         std::vector<eng::Collider*> scratch;
+        /// The body's authored gravity scale, whose sign Opposite sets.
+        float gravityMagnitude = 1;
     } live_;
 };
