@@ -1,5 +1,6 @@
 #include "game/services/service_hub.h"
 
+#include "engine/app/app_lifecycle.h"
 #include "engine/core/world.h"
 
 ServiceHub::ServiceHub(eng::World& world, const platform::ServiceSettings& settings,
@@ -19,6 +20,13 @@ ServiceHub::ServiceHub(eng::World& world, const platform::ServiceSettings& setti
     });
     services_ = std::make_unique<platform::PlatformServices>(world.clock(), settings, *presenter_,
                                                              world.mainThread(), dataDir);
+    // The window (focus, minimising) and the input script's "background" go through the
+    // app's lifecycle; the lifecycle may outlive the hub or go first.
+    if (eng::AppLifecycle* app = world.system<eng::AppLifecycle>()) {
+        app->addListener([this, alive = std::weak_ptr<char>(alive_)](bool background) {
+            if (alive.lock()) setAppPaused(background);
+        });
+    }
 }
 
 ServiceHub::~ServiceHub() {
@@ -51,9 +59,12 @@ void ServiceHub::onAppPause(eng::Component& owner, std::function<void(bool)> lis
 }
 
 void ServiceHub::spendInBackground(double seconds) {
-    setAppPaused(true);
+    eng::AppLifecycle* app = world_.system<eng::AppLifecycle>();
+    if (app) app->setBackground(true);
+    else setAppPaused(true);
     world_.clock().advance(seconds);
-    setAppPaused(false);
+    if (app) app->setBackground(false);
+    else setAppPaused(false);
 }
 
 void ServiceHub::closePresentation() {

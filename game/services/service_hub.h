@@ -40,12 +40,14 @@ public:
     const platform::ServiceSettings& settings() const { return services_->settings(); }
     platform::FullscreenPresenter& presenter() { return *presenter_; }
 
-    /// The app went to the background (true) or came back (false).
+    /// The app went to the background (true) or came back (false). The world's
+    /// eng::AppLifecycle, when it has one, tells the hub; full-screen ads do too.
     void setAppPaused(bool paused);
     bool appPaused() const { return paused_; }
     /// `listener` hears every pause and resume while `owner` exists.
     void onAppPause(eng::Component& owner, std::function<void(bool paused)> listener);
-    /// The app stays in the background for `seconds` of clock time, then returns.
+    /// The app stays in the background for `seconds` of clock time, then returns
+    /// (through the app's lifecycle when the world has one).
     void spendInBackground(double seconds);
     /// Closes the full-screen ad or form on screen now, or, when none is, the
     /// next one as soon as it shows (the player dismisses it at once).
@@ -77,6 +79,7 @@ private:
     bool notifying_ = false;
     bool paused_ = false;
     bool closeNext_ = false;
+    std::shared_ptr<char> alive_ = std::make_shared<char>();
 };
 
 /// Marks the root of `object` to survive scene loads (a child goes with its root).

@@ -1,8 +1,8 @@
 // Puts the platform's service clients into every world the program builds,
 // and the long-lived service objects into every run whose first scene does not
 // bring them (a run started with --scene Game, the engine demo), so any scene
-// can be played alone. Adds the input script's "background" and "close ad".
-#include <charconv>
+// can be played alone. Adds the input script's "close ad" ("background" is the
+// app lifecycle's, which the hub listens to).
 #include <fstream>
 
 #include "engine/core/boot.h"
@@ -33,11 +33,6 @@ bool sceneBringsServices(eng::World& world, const std::string& scene) {
     return false;
 }
 
-bool parseSeconds(const std::string& s, double& out) {
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && p == s.data() + s.size() && out >= 0;
-}
-
 const char* kindName(platform::PresentationKind kind) {
     switch (kind) {
         case platform::PresentationKind::Interstitial: return "interstitial";
@@ -62,17 +57,6 @@ const bool kBooted = [] {
         world.instantiate(*loader.loadTemplate(kServicesTemplate));
     });
 
-    eng::InputScript::addAction(
-        "background", {[](const std::vector<std::string>& args) -> std::string {
-                           double s = 0;
-                           if (args.size() != 1 || !parseSeconds(args[0], s)) return "background takes SECONDS (0 or more)";
-                           return {};
-                       },
-                       [](eng::World& world, const eng::ScriptLine& line) {
-                           double s = 0;
-                           parseSeconds(line.args[0], s);
-                           if (ServiceHub* hub = ServiceHub::of(world)) hub->spendInBackground(s);
-                       }});
     eng::InputScript::addAction(
         "close", {[](const std::vector<std::string>& args) -> std::string {
                       return args.size() == 1 && args[0] == "ad" ? std::string() : "close takes 'ad'";
