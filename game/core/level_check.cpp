@@ -60,21 +60,56 @@ bool deadly(const std::string& tag) {
 
 float gapBetween(float a0, float a1, float b0, float b1) { return std::max({0.0f, b0 - a1, a0 - b1}); }
 
-// Surfaces the player can stand on, reached from the spawn point by walking,
-// falling and jumping within `reach`; a box is "reached" when it lies within a
-// jump of a reached surface.
+// Where the player can stand: the tops of solid boxes, less what a deadly box
+// or another solid box covers.
+struct Surface {
+    float x0, x1, y;
+    bool springy;
+};
+
+std::vector<Surface> standable(const std::vector<Box>& solids, const std::vector<bool>& springy,
+                               const std::vector<Box>& deadly) {
+    std::vector<Surface> out;
+    for (size_t i = 0; i < solids.size(); ++i) {
+        const Box& s = solids[i];
+        std::vector<std::pair<float, float>> parts{{s.x0, s.x1}};
+        auto cut = [&](float a, float b) {
+            std::vector<std::pair<float, float>> next;
+            for (auto [p0, p1] : parts) {
+                if (b <= p0 || a >= p1) {
+                    next.push_back({p0, p1});
+                    continue;
+                }
+                if (a > p0) next.push_back({p0, a});
+                if (b < p1) next.push_back({b, p1});
+            }
+            parts = std::move(next);
+        };
+        // Spikes stop short of their cell's top; a player can not stand between them.
+        for (const Box& d : deadly)
+            if (d.y0 <= s.y1 + 0.35f && d.y1 > s.y1) cut(d.x0 - 0.2f, d.x1 + 0.2f);
+        for (size_t j = 0; j < solids.size(); ++j)
+            if (j != i && std::fabs(solids[j].y0 - s.y1) < 0.05f) cut(solids[j].x0, solids[j].x1);
+        for (auto [p0, p1] : parts)
+            if (p1 - p0 >= 0.3f) out.push_back({p0, p1, s.y1, springy[i]});
+    }
+    return out;
+}
+
+// Surfaces reached from the spawn point by walking, falling and jumping
+// within `reach`; a box is "reached" when it lies within a jump of one.
 class Reachability {
 public:
-    Reachability(std::vector<Box> solids, std::vector<bool> springy, const Reach& reach)
-        : solids_(std::move(solids)), springy_(std::move(springy)), reach_(reach), reached_(solids_.size(), false) {}
+    Reachability(std::vector<Surface> surfaces, const Reach& reach)
+        : surfaces_(std::move(surfaces)), reach_(reach), reached_(surfaces_.size(), false) {}
 
     void from(eng::Vec3 spawn) {
         // The spawn point drops onto the highest surface below it.
         std::optional<size_t> start;
-        for (size_t i = 0; i < solids_.size(); ++i) {
-            const Box& b = solids_[i];
-            if (spawn.x >= b.x0 - 0.2f && spawn.x <= b.x1 + 0.2f && b.y1 <= spawn.y + 0.3f &&
-                (!start || b.y1 > solids_[*start].y1))
+        for (size_t i = 0; i < surfaces_.size(); ++i) {
+            const Surface& s = surfaces_[i];
+            if (spawn.x >= s.x0 - 0.2f && spawn.x <= s.x1 + 0.2f && s.y <= spawn.y + 0.3f &&
+                (!start || s.y > surfaces_[*start].y))
                 start = i;
         }
         if (!start) return;
@@ -83,22 +118,21 @@ public:
         while (!open.empty()) {
             const size_t a = open.front();
             open.pop_front();
-            for (size_t b = 0; b < solids_.size(); ++b) {
-                if (reached_[b] || !step(solids_[a], solids_[b], springy_[a])) continue;
+            for (size_t b = 0; b < surfaces_.size(); ++b) {
+                if (reached_[b] || !step(surfaces_[a], surfaces_[b])) continue;
                 reached_[b] = true;
                 open.push_back(b);
             }
         }
     }
-    /// The box is within one jump of a reached surface.
+    /// The box is within one jump of a reached surface (the player is about 0.75 tall).
     bool reaches(const Box& target) const {
-        for (size_t i = 0; i < solids_.size(); ++i) {
+        for (size_t i = 0; i < surfaces_.size(); ++i) {
             if (!reached_[i]) continue;
-            const Box& s = solids_[i];
-            const float rise = springy_[i] ? reach_.bounce : reach_.rise;
-            // The player is about 0.75 tall: it touches what hangs a little above its jump.
-            if (gapBetween(s.x0, s.x1, target.x0, target.x1) <= reach_.gap && target.y0 <= s.y1 + rise + 0.75f &&
-                target.y1 >= s.y1 - 0.05f)
+            const Surface& s = surfaces_[i];
+            const float rise = s.springy ? reach_.bounce : reach_.rise;
+            if (gapBetween(s.x0, s.x1, target.x0, target.x1) <= reach_.gap && target.y0 <= s.y + rise + 0.75f &&
+                target.y1 >= s.y - 0.05f)
                 return true;
         }
         return false;
@@ -106,15 +140,15 @@ public:
     bool any() const { return std::any_of(reached_.begin(), reached_.end(), [](bool r) { return r; }); }
 
 private:
-    bool step(const Box& a, const Box& b, bool springy) const {
-        const float rise = b.y1 - a.y1;
+    bool step(const Surface& a, const Surface& b) const {
+        const float rise = b.y - a.y;
         const float gap = gapBetween(a.x0, a.x1, b.x0, b.x1);
         // Falling carries the player further the deeper it falls.
         const float drop = std::max(0.0f, -rise);
-        return rise <= (springy ? reach_.bounce : reach_.rise) && gap <= reach_.gap + drop * 0.5f;
+        return rise <= (a.springy ? reach_.bounce : reach_.rise) && gap <= reach_.gap + drop * 0.5f;
     }
-    std::vector<Box> solids_;
-    std::vector<bool> springy_;
+
+    std::vector<Surface> surfaces_;
     Reach reach_;
     std::vector<bool> reached_;
 };
@@ -179,7 +213,7 @@ std::vector<Violation> checkLevel(const eng::Prefab& level, const std::string& f
 
     // --- the pieces
     std::vector<const eng::GameObject*> spawns;
-    std::vector<Box> solids, flags, coins;
+    std::vector<Box> solids, deadlyBoxes, flags, coins;
     std::vector<bool> springy;
     int immortalCoins = 0, bosses = 0;
     walk(root, [&](const eng::GameObject& o) {
@@ -196,7 +230,9 @@ std::vector<Violation> checkLevel(const eng::Prefab& level, const std::string& f
                     coins.push_back(*b);
                     ++immortalCoins;
                 }
-            } else if (!deadly(o.tag)) {
+            } else if (deadly(o.tag)) {
+                deadlyBoxes.push_back(*b);
+            } else {
                 solids.push_back(*b);
                 springy.push_back(o.tag == "SpringCloud");
             }
@@ -207,14 +243,15 @@ std::vector<Violation> checkLevel(const eng::Prefab& level, const std::string& f
     if (map->Type == TypeMap::Killboss && bosses == 0) report(&root, "a Killboss level needs a boss enemy");
 
     if (spawns.size() == 1) {
-        Reachability reachable(solids, springy, reach);
+        Reachability reachable(standable(solids, springy, deadlyBoxes), reach);
         reachable.from(spawns[0]->transform().position());
         if (!reachable.any()) report(spawns[0], "the spawn point is not above any ground");
         const bool needsFinish = map->Type == TypeMap::Null;
         if (needsFinish && flags.empty()) report(&root, "a level without a win rule needs a finish flag (tag FlagFinish)");
         bool anyFlag = false;
         for (const Box& f : flags) anyFlag = anyFlag || reachable.reaches(f);
-        if (!flags.empty() && !anyFlag)
+        // Under the other rules a flag out of reach may be a decoy.
+        if (needsFinish && !flags.empty() && !anyFlag)
             report(flags.front().object, "no finish flag can be reached from the spawn point");
         if (map->Type == TypeMap::TakeCointoWin) {
             int reachableCoins = 0;

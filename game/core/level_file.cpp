@@ -16,10 +16,11 @@ using nlohmann::json;
 
 namespace {
 
-// The centre of the grid's bottom-left cell: row 0 is the floor line, whose
-// top lies at y -2.5, and column 0 starts at the screen's left edge.
+// The centre of the grid's bottom-left cell: row 0 is the screen's bottom
+// line, so three lines of ground put the floor's top at y -2.5; column 0
+// starts at the screen's left edge.
 constexpr float kDefaultOriginX = -8.5f;
-constexpr float kDefaultOriginY = -3.0f;
+constexpr float kDefaultOriginY = -5.0f;
 
 struct LegendEntry {
     std::string templateName;

@@ -95,9 +95,9 @@ TEST_F(LevelFileTest, PiecesAreNamedPlacedAndSized) {
     ASSERT_NE(box, nullptr);
     EXPECT_FLOAT_EQ(box->size().x, 6);
     EXPECT_FLOAT_EQ(box->size().y, 1);
-    // Cells 2..7 of row 0: the centre is at column 4.5 from the origin (-8.5, -3).
+    // Cells 2..7 of row 0: the centre is at column 4.5 from the origin (-8.5, -5).
     EXPECT_FLOAT_EQ(bridge->localPosition().x, -8.5f + 4.5f);
-    EXPECT_FLOAT_EQ(bridge->localPosition().y, -3.0f);
+    EXPECT_FLOAT_EQ(bridge->localPosition().y, -5.0f);
 
     // Spikes keep their own collider height and grow in width only.
     eng::Transform* spikes = root.transform().find("Spikes_3_1");
@@ -106,10 +106,10 @@ TEST_F(LevelFileTest, PiecesAreNamedPlacedAndSized) {
     EXPECT_FLOAT_EQ(spikes->gameObject().getComponent<eng::BoxCollider>()->size().x, 2);
     EXPECT_FLOAT_EQ(spikes->gameObject().getComponent<eng::BoxCollider>()->size().y, 0.7f);
 
-    // Feet-origin pieces stand on the floor line's top (y -2.5).
+    // Feet-origin pieces stand on the top of the line below them.
     eng::Transform* spawn = root.transform().find("Spawn_0_0");
     ASSERT_NE(spawn, nullptr);
-    EXPECT_FLOAT_EQ(spawn->localPosition().y, -3.5f);
+    EXPECT_FLOAT_EQ(spawn->localPosition().y, -5.5f);
     ASSERT_NE(root.transform().find("Flag_10_0"), nullptr);
 
     // Paths in the level start below its root.
