@@ -58,10 +58,12 @@ TEST(Runner, SameSeedSameRunAndASummaryLine) {
 
 TEST(Runner, BadSceneDataStopsTheRunWithFileObjectAndField) {
     TempDir data, content;
-    std::filesystem::create_directories(content.path / "scenes");
-    // The run's services and physics still read the shipped settings.
+    // A content folder that is the shipped one but for its scenes.
     const std::filesystem::path shipped = eng::defaultContentDir();
-    std::filesystem::copy(shipped / "settings", content.path / "settings", std::filesystem::copy_options::recursive);
+    for (auto& entry : std::filesystem::directory_iterator(shipped))
+        if (entry.path().filename() != "scenes")
+            std::filesystem::create_directory_symlink(entry.path(), content.path / entry.path().filename());
+    std::filesystem::create_directories(content.path / "scenes");
     std::ofstream(content.path / "scenes" / "Broken.json")
         << R"({"objects": [{"name": "Stage", "children": [{"name": "Ball", "components": [{"type": "TweenScale", "duration": "long"}]}]}]})";
     ::setenv("TRAPLINE_CONTENT", content.path.c_str(), 1);
