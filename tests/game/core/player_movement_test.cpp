@@ -111,7 +111,7 @@ TEST(PlayerWalls, HoldingRightAgainstAWallStopsButStillRuns) {
     EXPECT_TRUE(p.DetectedGroundRight);
     EXPECT_FALSE(p.DetectedGroundLeft);
     const float x = w.pos().x;
-    EXPECT_LT(x, 2.0f - 0.16f);
+    EXPECT_LT(x, 2.0f - 0.18f);
     EXPECT_GT(x, 2.0f - 0.26f);
     w.seconds(0.5);
     EXPECT_EQ(w.pos().x, x) << "no creeping into the wall";
@@ -172,7 +172,7 @@ TEST(PlayerGravity, ReversedGravityStandsOnTheCeilingAndJumpsDown) {
     w.press(Key::Right);
     w.seconds(1.5);
     EXPECT_TRUE(p.DetectedGroundRight);
-    EXPECT_LT(w.pos().x, 1.5f - 0.16f);
+    EXPECT_LT(w.pos().x, 1.5f - 0.18f);
 }
 
 TEST(PlayerControls, ButtonsHonourTheSwapAndThePushToTheLeft) {
