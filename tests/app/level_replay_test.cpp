@@ -1,0 +1,68 @@
+// Every shipped level, played headless from its recorded input, is won.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "app/options.h"
+#include "app/runner.h"
+#include "engine/core/assets.h"
+#include "engine/input/input_script.h"
+
+namespace {
+
+struct TempDir {
+    std::filesystem::path path;
+    TempDir() {
+        std::mt19937_64 rng(std::random_device{}());
+        path = std::filesystem::temp_directory_path() / ("trapline-replay-" + std::to_string(rng()));
+    }
+    ~TempDir() { std::filesystem::remove_all(path); }
+};
+
+// The start-up before --level enters the level (the fade in), and time after
+// the last input for the run to reach the flag or the countdown to end.
+constexpr int64_t kStartFrames = 60;
+constexpr int64_t kAfterLastInput = 420;
+
+class LevelReplay : public ::testing::TestWithParam<int> {};
+
+TEST_P(LevelReplay, RecordedInputWins) {
+    const int level = GetParam();
+    const auto input = eng::defaultContentDir() / "levels" / ("Level" + std::to_string(level) + ".input");
+    ASSERT_TRUE(std::filesystem::exists(input)) << input;
+    const int64_t frames = kStartFrames + eng::InputScript::load(input.string()).lastFrame() + kAfterLastInput;
+    TempDir data;
+    auto parsed = app::parseOptions({"--headless", "--scene", "Game", "--level", std::to_string(level), "--input",
+                                     input.string(), "--frames", std::to_string(frames), "--summary", "--data-dir",
+                                     data.path.string()});
+    ASSERT_TRUE(parsed.error.empty()) << parsed.error;
+    std::ostringstream out, err;
+    ASSERT_EQ(app::run(parsed.options, out, err), 0) << err.str();
+    const auto s = nlohmann::json::parse(out.str());
+    EXPECT_EQ(s["level"], level);
+    EXPECT_EQ(s["outcome"], "won") << "player ended at " << s["player"].dump();
+    EXPECT_EQ(s["deathCount"], 0);
+    EXPECT_EQ(s["keys"], 2);  // a first win
+    EXPECT_EQ(s["timeScale"], 0.0);
+    EXPECT_NE(s["panels"].dump().find("\"PanelWin\""), std::string::npos) << s["panels"].dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelReplay, ::testing::Range(1, 9), [](const auto& info) {
+    return "Level" + std::to_string(info.param);
+});
+
+TEST(LevelOption, ANumberPastTheLastLevelStopsTheRun) {
+    TempDir data;
+    auto parsed = app::parseOptions({"--headless", "--scene", "Game", "--level", "9", "--frames", "30", "--data-dir",
+                                     data.path.string()});
+    ASSERT_TRUE(parsed.error.empty()) << parsed.error;
+    std::ostringstream out, err;
+    EXPECT_EQ(app::run(parsed.options, out, err), 1);
+    EXPECT_NE(err.str().find("--level 9: the game has 8 levels"), std::string::npos) << err.str();
+}
+
+}  // namespace
