@@ -18,6 +18,7 @@ namespace {
 
 // Taken while the program starts, for the time to the first drawn frame.
 const auto kProcessStart = std::chrono::steady_clock::now();
+WindowHost* g_current = nullptr;
 
 double seconds(uint64_t ticks) { return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency()); }
 
@@ -36,9 +37,13 @@ WindowHost::WindowHost(const BootOptions& options) {
     window_ = SDL_CreateWindow("Trapline", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(16, options.screenWidth),
                                std::max(16, options.screenHeight), SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) log::error(std::string("cannot open a window: ") + SDL_GetError());
+    else g_current = this;
 }
 
+WindowHost* WindowHost::current() { return g_current; }
+
 WindowHost::~WindowHost() {
+    if (g_current == this) g_current = nullptr;
     if (!rendererAlive_.expired() && renderer_) renderer_->detachWindow();
     if (window_) SDL_DestroyWindow(window_);
     if (subsystems_) SDL_QuitSubSystem(subsystems_);

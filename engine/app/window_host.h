@@ -38,6 +38,8 @@ public:
 
     /// The window opened.
     bool ok() const { return window_ != nullptr; }
+    /// The open window of this process, or null (for overlays that run their own loop).
+    static WindowHost* current();
     /// Handles pending events (waits while in the background); false once the
     /// window closed or the game asked to quit.
     bool pump(World& world);
