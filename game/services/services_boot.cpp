@@ -12,6 +12,7 @@
 #include "game/services/iron_source_bridge.h"
 #include "game/services/service_hub.h"
 #include "game/services/velko_bridge.h"
+#include "game/services/window_presenter.h"
 
 namespace {
 
@@ -49,7 +50,10 @@ const bool kBooted = [] {
     eng::boot::addHook(40, "services", [](eng::World& world, const eng::BootOptions& options) {
         if (world.system<ServiceHub>()) return;
         const platform::ServiceSettings settings = platform::ServiceSettings::load(settingsFile(world, options));
-        world.addSystem(std::make_unique<ServiceHub>(world, settings, options.dataDir));
+        // In a window ads and forms are drawn; headless they play out on the virtual clock.
+        std::unique_ptr<platform::FullscreenPresenter> presenter;
+        if (!options.headless && eng::boot::windowLoop()) presenter = std::make_unique<WindowPresenter>(world);
+        world.addSystem(std::make_unique<ServiceHub>(world, settings, options.dataDir, std::move(presenter)));
     });
     eng::boot::addHook(60, "service objects", [](eng::World& world, const eng::BootOptions& options) {
         if (sceneBringsServices(world, options.scene)) return;
