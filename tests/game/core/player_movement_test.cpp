@@ -2,11 +2,25 @@
 // gravity, the control swap and the do-not-jump flag, on the shipped template.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+
+#include "engine/core/prefab.h"
+#include "engine/render/sprite_renderer.h"
+#include "game/elements/special_ground.h"
+#include "game/enemies/enemy.h"
+#include "game/enemies/enemy_prefabs.h"
 #include "tests/game/core/player_fixture.h"
 
 using test::PlayerWorld;
 using eng::Key;
 using eng::Vec2;
+
+namespace {
+bool contains(const std::vector<std::string>& v, const std::string& s) {
+    return std::find(v.begin(), v.end(), s) != v.end();
+}
+}  // namespace
 
 TEST(PlayerFeet, FootRuleCountsTriggersAndKeepsFlagsOnTheWayUp) {
     // The player hangs still at y = 2 (no gravity); what lies at its centre
@@ -118,6 +132,15 @@ TEST(PlayerWalls, HoldingRightAgainstAWallStopsButStillRuns) {
     EXPECT_EQ(p.x, 0.0f);
     EXPECT_EQ(p.anim->current(0), "Run");
     EXPECT_EQ(p.anim->skeletonScaleX, 1.0f);
+    // Jumping along the wall while still holding toward it: nothing holds the player back.
+    p.Jump();
+    float top = 0;
+    for (int i = 0; i < 30; ++i) {
+        w.frames(1);
+        top = std::max(top, w.pos().y);
+    }
+    EXPECT_GT(top, 2.5f);
+    w.seconds(1.0);
     w.release(Key::Right);
     EXPECT_FALSE(p.MoveRight);
     EXPECT_NE(p.anim->current(0), "Run");
@@ -246,5 +269,38 @@ TEST(PlayerJump, JumpSetsTheDoNotJumpFlagOnlyUnderThatRule) {
         w.press(Key::Up);
         EXPECT_TRUE(p.jumping);
         EXPECT_EQ(w.map->Nhayroi, rule == TypeMap::DonotJump);
+    }
+}
+
+TEST(PlayerHead, RevealsAnInvisibleBlockOnTheWayUpOnly) {
+    struct Case {
+        GroundType kind;
+        bool revealed;
+    };
+    for (const Case c : {Case{GroundType::InvisibleGround, true}, Case{GroundType::InvisibleSpawnEnemy, true},
+                         Case{GroundType::itemInvisibleGround, false}}) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        PlayerWorld w;
+        auto enemy = w.world.createDetached("Enemy", true);
+        enemy->addComponent<Enemy>();
+        auto* prefabs = w.world.createObject("EnemyPrefabs")->addComponent<EnemyPrefabs>();
+        prefabs->PrefabsEnemybasic = std::make_shared<eng::Prefab>("Enemy", std::move(enemy));
+        w.ground(-5, 5);
+        // An invisible block, passable, with its bottom 1.3 above the feet.
+        auto* block = w.box("Block", {-0.5f, 1.3f}, {0.5f, 1.8f}, "Ground", true);
+        auto* look = block->addComponent<eng::SpriteRenderer>();
+        look->setEnabled(false);
+        auto* ground = block->addComponent<SpecialGround>();
+        ground->Types = c.kind;
+        w.seconds(1.0);
+        ASSERT_FALSE(look->enabled()) << "the spawn hop stays below it";
+        w.press(Key::Up);
+        w.seconds(1.0);
+        EXPECT_EQ(look->enabled(), c.revealed);
+        EXPECT_EQ(block->getComponent<eng::BoxCollider>()->isTrigger(), !c.revealed);
+        EXPECT_EQ(contains(w.playerClips(), "box_hit"), c.revealed);
+        EXPECT_LT(w.pos().y, 0.1f) << "back on the ground";
+        const size_t enemies = w.world.findAll<Enemy>().size();
+        EXPECT_EQ(enemies, c.kind == GroundType::InvisibleSpawnEnemy ? 1u : 0u) << "one enemy, however many frames the ray hit";
     }
 }

@@ -291,3 +291,42 @@ TEST(PlayerPlatform, RidesAPlatformAndIsHandedBackToTheLevel) {
     EXPECT_FALSE(platform->Move) << "the platform halts without its rider";
     EXPECT_EQ(p.SizeCheckGround, 0.05f);
 }
+
+TEST(PlayerPowers, OnlyAPushStraightLeftTakesTheControls) {
+    struct Case {
+        eng::Vec3 dir;
+        bool takesControls;
+    };
+    for (const Case c : {Case{{-1, 0, 0}, true}, Case{{-0.7f, 0.7f, 0}, false}, Case{{1, 0, 0}, false}}) {
+        SCOPED_TRACE("push (" + std::to_string(c.dir.x) + ", " + std::to_string(c.dir.y) + ")");
+        PlayerWorld w;
+        w.ground(-30, 30);
+        w.seconds(0.5);
+        PlayerControl& p = *w.player();
+        p.Push(c.dir, 6);
+        EXPECT_TRUE(p.Pushed);
+        EXPECT_EQ(p.Pushleft, c.takesControls);
+        EXPECT_NEAR(w.body()->velocity().x, c.dir.x * 6, 1e-4f) << "impulse on a body of mass 1";
+        w.seconds(3.0);
+        EXPECT_FALSE(p.Pushed) << "cleared once the body is still";
+        const float x0 = w.pos().x;
+        w.press(Key::Right);
+        w.seconds(0.3);
+        EXPECT_EQ(w.pos().x > x0 + 0.5f, !c.takesControls);
+    }
+}
+
+TEST(PlayerPowers, TheGiantCrushesWhatItStandsOn) {
+    PlayerWorld w;
+    eng::Ref<eng::GameObject> ground(w.ground(-5, 5));
+    eng::Ref<eng::GameObject> floor(w.box("Floor", {-1, -2}, {1, -1.5f}));
+    w.seconds(0.5);
+    PlayerControl& p = *w.player();
+    p.Giant();
+    EXPECT_EQ(p.transform().localScale().x, 3.0f);
+    EXPECT_EQ(w.body()->mass(), 10.0f);
+    w.seconds(0.3);
+    EXPECT_FALSE(ground) << "the ground it stood on is gone";
+    w.seconds(0.5);
+    EXPECT_FALSE(floor) << "and so is the next one it falls onto";
+}
