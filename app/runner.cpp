@@ -14,7 +14,7 @@
 
 namespace app {
 
-const char* kDefaultScene = "Demo";
+const char* kDefaultScene = "Game";
 
 namespace {
 constexpr double kHeadlessFrame = 1.0 / 60.0;

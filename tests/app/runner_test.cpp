@@ -42,7 +42,7 @@ RunResult runWith(std::vector<std::string> args) {
 
 TEST(Runner, SameSeedSameRunAndASummaryLine) {
     TempDir data;
-    auto args = std::vector<std::string>{"--headless", "--frames", "90", "--seed", "7", "--summary",
+    auto args = std::vector<std::string>{"--headless", "--scene", "Demo", "--frames", "90", "--seed", "7", "--summary",
                                          "--data-dir", data.path.string()};
     RunResult a = runWith(args);
     RunResult b = runWith(args);
