@@ -75,7 +75,8 @@ size_t Painter::BakeHash::operator()(const BakeKey& k) const {
     return h;
 }
 
-Painter::Painter(SDL_Renderer* renderer, std::shared_ptr<FontSet> fonts) : renderer_(renderer), fonts_(std::move(fonts)) {
+Painter::Painter(SDL_Renderer* renderer, std::shared_ptr<FontSet> fonts, SDL_Surface* target)
+    : renderer_(renderer), fonts_(std::move(fonts)), target_(target) {
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer_, &info) == 0) software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     SDL_GetRendererOutputSize(renderer_, &width_, &height_);
@@ -95,9 +96,20 @@ void Painter::begin(Color clear) {
     clips_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
     if (frame_ % 30 == 0 || bakedBytes_ > kBakedBudgetBytes) evict();
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, byte(clear.r), byte(clear.g), byte(clear.b), 255);
-    SDL_RenderClear(renderer_);
+    if (target_ && target_->format->BytesPerPixel == 4 && !SDL_MUSTLOCK(target_)) {
+        // SDL clears with streaming stores that push the picture out of the
+        // cache, and every blend after it then reads from memory; plain stores keep it.
+        SDL_RenderFlush(renderer_);
+        const uint32_t value = SDL_MapRGB(target_->format, byte(clear.r), byte(clear.g), byte(clear.b));
+        for (int y = 0; y < target_->h; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target_->pixels) + static_cast<size_t>(y) * target_->pitch);
+            std::fill(row, row + target_->w, value);
+        }
+    } else {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, byte(clear.r), byte(clear.g), byte(clear.b), 255);
+        SDL_RenderClear(renderer_);
+    }
     stats_.textures = base_.size() + baked_.size() + text_.size();
     stats_.cachedBytes = bakedBytes_;
 }
@@ -401,6 +413,23 @@ void Painter::drawSpriteQuad(const Sprite& s, const Vec2 c[4], Color color) {
     }
     const bool quarterTurn = std::fabs(c[0].x - c[1].x) < eps && std::fabs(c[2].x - c[3].x) < eps &&
                              std::fabs(c[0].y - c[3].y) < eps && std::fabs(c[1].y - c[2].y) < eps;
+    // A turned rectangle (no skew) is a rotated copy, several times cheaper in
+    // software than a textured triangle pair.
+    const Vec2 ux = c[1] - c[0], up = c[3] - c[0];
+    const float w = ux.length(), h = up.length();
+    const float cross = ux.x * up.y - ux.y * up.x;
+    if (s.shape == SpriteShape::Image && !quarterTurn && w > 0 && h > 0 &&
+        std::fabs(ux.x * up.x + ux.y * up.y) < 1e-3f * w * h) {
+        if (SDL_Texture* t = base(s)) {
+            applyMods(t, color, s.opaque);
+            const Vec2 mid = (c[0] + c[2]) * 0.5f;
+            const SDL_FRect dst{mid.x - w * 0.5f, mid.y - h * 0.5f, w, h};
+            // Screen y points down: an unmirrored picture's up is anticlockwise of its x axis.
+            const double angle = std::atan2(ux.y, ux.x) * kRadToDeg;
+            SDL_RenderCopyExF(renderer_, t, nullptr, &dst, angle, nullptr, cross > 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+        }
+        return;
+    }
     Color full{color.r * s.color.r, color.g * s.color.g, color.b * s.color.b, color.a * s.color.a};
     if (s.shape == SpriteShape::Image) full = color;
     if (s.shape == SpriteShape::Rect) {
@@ -528,22 +557,45 @@ TextImage Painter::text(const TextRequest& r) {
     key.append(r.font);
     if (auto it = text_.find(key); it != text_.end()) {
         it->second.entry.lastUsed = frame_;
-        return {it->second.entry.texture, it->second.w, it->second.h};
+        return it->second.image;
     }
     SDL_Surface* s = fonts_->render(r);
     if (!s) return {};
-    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
-    const int w = s->w, h = s->h;
+    // Only the inked part becomes a texture: blending the empty margins of a
+    // line box would cost as much as the glyphs.
+    const auto* px = static_cast<const uint32_t*>(s->pixels);
+    const int pitch = s->pitch / 4;
+    int x0 = s->w, y0 = s->h, x1 = -1, y1 = -1;
+    for (int y = 0; y < s->h; ++y)
+        for (int x = 0; x < s->w; ++x)
+            if (px[static_cast<size_t>(y) * pitch + x] >> 24) {
+                x0 = std::min(x0, x), x1 = std::max(x1, x);
+                y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+    TextImage img;
+    img.width = s->w;
+    img.height = s->h;
+    if (x1 >= x0) {
+        img.inkX = x0, img.inkY = y0, img.inkWidth = x1 - x0 + 1, img.inkHeight = y1 - y0 + 1;
+        SDL_Surface* ink = SDL_CreateRGBSurfaceWithFormatFrom(
+            static_cast<uint32_t*>(s->pixels) + static_cast<size_t>(y0) * pitch + x0, img.inkWidth, img.inkHeight, 32,
+            s->pitch, SDL_PIXELFORMAT_ARGB8888);
+        if (ink) {
+            img.texture = SDL_CreateTextureFromSurface(renderer_, ink);
+            SDL_FreeSurface(ink);
+        }
+    }
     SDL_FreeSurface(s);
-    if (!t) return {};
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    text_[key] = {{t, frame_, static_cast<size_t>(w) * h * 4}, w, h};
-    return {t, w, h};
+    if (!img.texture) return {};
+    SDL_SetTextureBlendMode(img.texture, SDL_BLENDMODE_BLEND);
+    text_[key] = {{img.texture, frame_, static_cast<size_t>(img.inkWidth) * img.inkHeight * 4}, img};
+    return img;
 }
 
 void Painter::drawText(const TextImage& t, float x, float y, float alpha) {
     if (!t.texture || alpha <= 0) return;
-    const SDL_Rect dst{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), t.width, t.height};
+    const SDL_Rect dst{static_cast<int>(std::lround(x)) + t.inkX, static_cast<int>(std::lround(y)) + t.inkY, t.inkWidth,
+                       t.inkHeight};
     if (!visible({static_cast<float>(dst.x), static_cast<float>(dst.y), static_cast<float>(dst.x + dst.w),
                   static_cast<float>(dst.y + dst.h)})) {
         ++stats_.culled;

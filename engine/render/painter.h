@@ -15,6 +15,7 @@
 #include "engine/render/sprite.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace eng {
@@ -48,7 +49,10 @@ struct SpriteDraw {
 
 struct TextImage {
     SDL_Texture* texture = nullptr;
+    /// The text's whole box (line height by widest line), pixels.
     int width = 0, height = 0;
+    /// Where the inked part (the texture) sits in that box, and its size.
+    int inkX = 0, inkY = 0, inkWidth = 0, inkHeight = 0;
 };
 
 struct PainterStats {
@@ -59,7 +63,8 @@ struct PainterStats {
 class Painter {
 public:
     /// Draws into `renderer` (not owned); `fonts` may be shared between painters.
-    Painter(SDL_Renderer* renderer, std::shared_ptr<FontSet> fonts);
+    /// `target`: the surface a software renderer draws on, when known.
+    Painter(SDL_Renderer* renderer, std::shared_ptr<FontSet> fonts, SDL_Surface* target = nullptr);
     ~Painter();
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
@@ -134,6 +139,7 @@ private:
 
     SDL_Renderer* renderer_;
     std::shared_ptr<FontSet> fonts_;
+    SDL_Surface* target_;
     bool software_ = false;
     int width_ = 0, height_ = 0;
     int64_t frame_ = 0;
@@ -143,7 +149,7 @@ private:
     std::unordered_map<uint64_t, Churn> churn_;
     struct TextEntry {
         Entry entry;
-        int w = 0, h = 0;
+        TextImage image;
     };
     std::unordered_map<std::string, TextEntry> text_;
     std::vector<PixelRect> clips_;

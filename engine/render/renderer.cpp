@@ -2,7 +2,10 @@
 
 #include <SDL.h>
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 
 #include "engine/core/boot.h"
@@ -18,6 +21,19 @@
 namespace eng {
 
 namespace {
+
+// The offscreen picture's pixels, on huge pages where the system offers them:
+// drawing walks the picture row by row, and with small pages nearly every row
+// of a sprite is a page of its own.
+constexpr size_t kHugePage = 2u << 20;
+void* allocPixels(size_t bytes) {
+    const size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    void* p = std::aligned_alloc(kHugePage, rounded);
+#ifdef MADV_HUGEPAGE
+    if (p) madvise(p, rounded, MADV_HUGEPAGE);
+#endif
+    return p;
+}
 
 struct PassEntry {
     int order;
@@ -64,6 +80,7 @@ Renderer::~Renderer() {
     softPainter_.reset();
     if (softRenderer_) SDL_DestroyRenderer(softRenderer_);
     if (surface_) SDL_FreeSurface(surface_);
+    std::free(pixels_);
 }
 
 void Renderer::setScreenSize(int width, int height) {
@@ -119,12 +136,17 @@ SDL_Surface* Renderer::drawOffscreen(World& world) {
         softPainter_.reset();
         SDL_DestroyRenderer(softRenderer_);
         SDL_FreeSurface(surface_);
+        std::free(pixels_);
         softRenderer_ = nullptr;
         surface_ = nullptr;
+        pixels_ = nullptr;
     }
     if (!surface_) {
         // No alpha channel: SDL's fast blending and plain copies need an opaque target.
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGB888);
+        const int pitch = width_ * 4;
+        pixels_ = allocPixels(static_cast<size_t>(pitch) * height_);
+        surface_ = pixels_ ? SDL_CreateRGBSurfaceWithFormatFrom(pixels_, width_, height_, 32, pitch, SDL_PIXELFORMAT_RGB888)
+                           : nullptr;
         if (!surface_) {
             log::error(std::string("cannot make the offscreen picture: ") + SDL_GetError());
             return nullptr;
@@ -134,9 +156,11 @@ SDL_Surface* Renderer::drawOffscreen(World& world) {
             log::error(std::string("cannot start the software renderer: ") + SDL_GetError());
             SDL_FreeSurface(surface_);
             surface_ = nullptr;
+            std::free(pixels_);
+            pixels_ = nullptr;
             return nullptr;
         }
-        softPainter_ = std::make_unique<Painter>(softRenderer_, fonts(world));
+        softPainter_ = std::make_unique<Painter>(softRenderer_, fonts(world), surface_);
     }
     draw(world, *softPainter_);
     return surface_;

@@ -98,6 +98,7 @@ private:
     int width_, height_;
     std::shared_ptr<FontSet> fonts_;
     SDL_Surface* surface_ = nullptr;
+    void* pixels_ = nullptr;  // surface_'s pixels
     SDL_Renderer* softRenderer_ = nullptr;
     std::unique_ptr<Painter> softPainter_;
     SDL_Window* window_ = nullptr;

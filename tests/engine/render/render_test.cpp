@@ -109,6 +109,9 @@ TEST(Render, FlipsMirrorsAndRotations) {
         {"flipY", false, true, 1, 0, 0xFF0000, 0x0000FF},
         {"half turn", false, false, 1, 180, 0x0000FF, 0xFF0000},
         {"quarter turn", false, false, 1, 90, 0x00FF00, 0x0000FF},
+        {"turned 30", false, false, 1, 30, 0xFF0000, 0x00FF00},
+        {"turned 30 and mirrored", false, false, -1, 30, 0x0000FF, 0x00FF00},
+        {"turned 30 and flipY", false, true, 1, 30, 0xFF0000, 0x0000FF},
     };
     auto sprite = marked();
     for (const Case& c : cases) {
