@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <sstream>
 
@@ -54,6 +55,30 @@ TEST_P(LevelReplay, RecordedInputWins) {
 INSTANTIATE_TEST_SUITE_P(Levels, LevelReplay, ::testing::Range(1, 9), [](const auto& info) {
     return "Level" + std::to_string(info.param);
 });
+
+// Die in the pit of level 1 past its first safe point, press the lose panel's
+// revive button: after the rewarded video the level is rebuilt with the player
+// standing at that safe point.
+TEST(LevelRevive, AfterARewardedVideoThePlayerStandsAtTheLastSafePoint) {
+    TempDir data;
+    std::filesystem::create_directories(data.path);
+    const auto script = data.path / "revive.input";
+    std::ofstream(script) << "0 down right\n77 tap up\n147 tap up\n300 up right\n"
+                             "340 tap button:Canvas/PanelLose/Dialog/Buttons/BtnRevive\n";
+    auto parsed = app::parseOptions({"--headless", "--scene", "Game", "--level", "1", "--input", script.string(),
+                                     "--frames", "500", "--summary", "--data-dir", (data.path / "run").string()});
+    ASSERT_TRUE(parsed.error.empty()) << parsed.error;
+    std::ostringstream out, err;
+    ASSERT_EQ(app::run(parsed.options, out, err), 0) << err.str();
+    const auto s = nlohmann::json::parse(out.str());
+    EXPECT_EQ(s["services"]["shown"]["rewardedVideo"], 1);
+    EXPECT_EQ(s["deathCount"], 1);
+    EXPECT_EQ(s["outcome"], "playing");
+    EXPECT_EQ(s["panels"], nlohmann::json::array({"PanelIngame"}));
+    // Level 1's first safe point: column 14 on the floor.
+    EXPECT_NEAR(s["player"][0].get<double>(), 5.5, 1e-3);
+    EXPECT_NEAR(s["player"][1].get<double>(), -2.5, 0.05);
+}
 
 TEST(LevelOption, ANumberPastTheLastLevelStopsTheRun) {
     TempDir data;
