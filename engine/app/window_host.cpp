@@ -146,11 +146,13 @@ void WindowHost::present() {
         const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kProcessStart).count();
         log::info("first frame drawn " + std::to_string(static_cast<int>(ms)) + " ms after start");
     }
-    // Without vsync, wait out the rest of the frame at the target rate.
+    // Wait out the rest of the frame at the target rate. A renderer that claims
+    // vsync but returned in under half a frame (no display to wait for) is paced too.
     const int fps = world_ ? world_->time().targetFrameRate() : 60;
     const bool vsync = renderer_ && !rendererAlive_.expired() && renderer_->vsync();
-    if (fps <= 0 || vsync || frameStart_ == 0) return;
+    if (fps <= 0 || frameStart_ == 0) return;
     const double frame = 1.0 / fps;
+    if (vsync && seconds(SDL_GetPerformanceCounter() - frameStart_) > frame * 0.5) return;
     for (;;) {
         const double left = frame - seconds(SDL_GetPerformanceCounter() - frameStart_);
         if (left <= 0) break;
@@ -165,8 +167,15 @@ int runWindowLoop(World& world, const BootOptions& options) {
     const int64_t limit = options.frames.value_or(-1);
     for (int64_t n = 0; (limit < 0 || n < limit) && host.pump(world); ++n) {
         const double dt = host.beginFrame();
+        const auto t0 = std::chrono::steady_clock::now();
         world.runFrame(dt);
+        const auto t1 = std::chrono::steady_clock::now();
         world.render();
+        if (n == 0) {
+            using ms = std::chrono::duration<double, std::milli>;
+            log::info("first frame: update " + std::to_string(ms(t1 - t0).count()) + " ms, drawing " +
+                      std::to_string(ms(std::chrono::steady_clock::now() - t1).count()) + " ms");
+        }
         host.present();
     }
     return 0;
