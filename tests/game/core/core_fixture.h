@@ -10,6 +10,7 @@
 #include "engine/core/clock.h"
 #include "engine/core/prefab.h"
 #include "engine/core/world.h"
+#include "engine/physics/body.h"
 #include "engine/render/camera.h"
 #include "engine/store/key_value_store.h"
 #include "engine/ui/label.h"
@@ -75,6 +76,7 @@ protected:
         // A bare player: enough to be spawned, followed, and to win or lose.
         auto player = world.createDetached("Player", true);
         player->tag = "Player";
+        player->addComponent<eng::Body>();
         player->addComponent<PlayerControl>();
         pref->ListPlayer = {std::make_shared<eng::Prefab>("Player", std::move(player))};
         frame();
