@@ -68,7 +68,6 @@ private:
     std::array<bool, kKeys> held_{}, pressed_{}, released_{};
     std::vector<Event> pending_;
     std::vector<PointerEvent> pointerFrame_;
-    std::vector<std::pair<std::string, ButtonAction>> deferredButtons_;
 };
 
 }  // namespace eng
