@@ -22,6 +22,15 @@ struct Fixture {
         r->label = label;
         return r;
     }
+    /// An inactive object with a recorder attached, so its creation is journalled.
+    Recorder* makeInactive(const std::string& label) {
+        auto* o = world.createObject(label);
+        o->setActive(false);
+        auto* r = o->addComponent<Recorder>();
+        r->journal = &journal;
+        r->label = label;
+        return r;
+    }
     void frame() { world.runFrame(1.0 / 60); }
     std::vector<std::string> take() {
         auto out = journal.lines;
@@ -42,13 +51,9 @@ using Lines = std::vector<std::string>;
 
 TEST(Lifecycle, MomentsInOrderAcrossFrames) {
     Fixture f;
-    // addComponent on an active object: creation happens inside the call, before
-    // the journal is attached, so attach first through a template-free path.
-    auto* o = f.world.createObject("a");
-    o->setActive(false);
-    auto* r = o->addComponent<Recorder>();
-    r->journal = &f.journal;
-    r->label = "a";
+    // On an active object creation happens inside addComponent, before the journal
+    // is attached; so the object starts inactive.
+    auto* o = &f.makeInactive("a")->gameObject();
     o->setActive(true);
     EXPECT_EQ(f.take(), (Lines{"a:create", "a:enable"}));
 
@@ -85,11 +90,8 @@ TEST(Lifecycle, InactiveAtCreationWaitsForActivation) {
 
 TEST(Lifecycle, DisabledComponentIsCreatedButNotStarted) {
     Fixture f;
-    auto* o = f.world.createObject("o");
-    o->setActive(false);
-    auto* r = o->addComponent<Recorder>();
-    r->journal = &f.journal;
-    r->label = "o";
+    auto* r = f.makeInactive("o");
+    auto* o = &r->gameObject();
     r->setEnabled(false);
     o->setActive(true);
     f.frame();
