@@ -21,7 +21,10 @@ constexpr double kHeadlessFrame = 1.0 / 60.0;
 constexpr int64_t kHeadlessDefaultFrames = 600;
 }  // namespace
 
-int run(const eng::BootOptions& options, std::ostream& out, std::ostream& err) {
+int run(const eng::BootOptions& given, std::ostream& out, std::ostream& err) {
+    // Hooks see the scene the run really starts in.
+    eng::BootOptions options = given;
+    if (options.scene.empty()) options.scene = kDefaultScene;
     std::error_code ec;
     std::filesystem::create_directories(options.dataDir, ec);
     if (ec) {
@@ -50,8 +53,7 @@ int run(const eng::BootOptions& options, std::ostream& out, std::ostream& err) {
         eng::boot::runHooks(world, options);
 
         eng::Loader loader(world);
-        const std::string scene = options.scene.empty() ? kDefaultScene : options.scene;
-        world.replaceScene(scene, loader.loadScene(scene));
+        world.replaceScene(options.scene, loader.loadScene(options.scene));
 
         int64_t frames = 0;
         if (!options.headless && eng::boot::windowLoop()) {
