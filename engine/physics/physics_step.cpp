@@ -289,14 +289,7 @@ void PhysicsWorld::updateOwnOverlaps() {
             begin(found[k].first, found[k].second.first, found[k].second.second);
             ++k;
         } else if (k == found.size() || it->first < found[k].first) {
-            Event e;
-            e.phase = Phase::End;
-            e.trigger = true;
-            e.a = it->second.a;
-            e.b = it->second.b;
-            e.key = it->first;
-            push(e);
-            it = ownPairs_.erase(it);
+            it = endOwnPair(it);
         } else {
             ++it;
             ++k;
@@ -310,15 +303,20 @@ void PhysicsWorld::endOwnPairs(const Collider& c) {
             ++it;
             continue;
         }
-        Event e;
-        e.phase = Phase::End;
-        e.trigger = true;
-        e.a = it->second.a;
-        e.b = it->second.b;
-        e.key = it->first;
-        push(e);
-        it = ownPairs_.erase(it);
+        it = endOwnPair(it);
     }
+}
+
+std::map<uint64_t, PhysicsWorld::PairState>::iterator PhysicsWorld::endOwnPair(
+    std::map<uint64_t, PairState>::iterator it) {
+    Event e;
+    e.phase = Phase::End;
+    e.trigger = true;
+    e.a = it->second.a;
+    e.b = it->second.b;
+    e.key = it->first;
+    push(e);
+    return ownPairs_.erase(it);
 }
 
 }  // namespace eng

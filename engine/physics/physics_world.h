@@ -151,6 +151,8 @@ private:
     void onBegin(b2Contact* contact);
     void onEnd(b2Contact* contact);
     void push(Event e);
+    /// Reports the end of one of our own trigger overlaps and forgets it.
+    std::map<uint64_t, PairState>::iterator endOwnPair(std::map<uint64_t, PairState>::iterator it);
     Vec2 velocityOf(const Collider& c) const;
     void fillPoints(Event& e, b2Contact* contact) const;
     void endOwnPairs(const Collider& c);

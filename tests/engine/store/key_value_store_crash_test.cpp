@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/store/key_value_store.h"
+#include "tests/engine/store/integrity_check.h"
 #include "tests/engine/store/temp_dir.h"
 
 namespace eng {
@@ -44,20 +45,7 @@ bool readReport(int fd, int& value) {
     return true;
 }
 
-std::string integrityCheck(const std::filesystem::path& file) {
-    sqlite3* db = nullptr;
-    std::string result = "cannot open";
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* statement = nullptr;
-        sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &statement, nullptr);
-        result = sqlite3_step(statement) == SQLITE_ROW
-                     ? reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))
-                     : sqlite3_errmsg(db);
-        sqlite3_finalize(statement);
-    }
-    sqlite3_close(db);
-    return result;
-}
+using test::integrityCheck;
 
 TEST(KeyValueStoreCrash, AKilledWriterKeepsEveryReportedWrite) {
     // Kills land early, around the first checkpoint of the write-ahead log, and later.
