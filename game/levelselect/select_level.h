@@ -1,8 +1,7 @@
 #pragma once
 // One level button of the level screen: shows whether its level is locked,
-// open or passed, and starts the level when tapped. The unlock dialog and the
-// pages around it come with the level screen; a tap on a locked level is
-// logged until then.
+// open or passed, starts the level when tapped (or, as a trick, sometimes
+// jumps elsewhere on its page), and opens the unlock dialog when locked.
 #include <memory>
 
 #include "engine/core/component.h"
@@ -27,6 +26,8 @@ public:
 
     void onCreate() override;
     void start() override;
+    /// Redraws from the store 0.1 s after each activation (unlocks made while hidden).
+    void onEnable() override;
     /// The tap handler.
     void ChooseLevel();
     /// Adds the level to the unlocked list and redraws the button.
@@ -36,4 +37,6 @@ public:
 
     /// The jump chance of a level: 0 for levels 1 to 3, then 5, 10, 15, and 20 from level 7.
     static int JumpChance(int level);
+    /// The game has a level template for `level` (GameplayControl.PrefabsMap).
+    static bool IsBuilt(int level);
 };
