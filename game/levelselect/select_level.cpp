@@ -7,6 +7,8 @@
 #include "engine/store/key_value_store.h"
 #include "game/core/game_ui.h"
 #include "game/core/gameplay_control.h"
+#include "game/levelselect/group_level.h"
+#include "game/levelselect/panel_select_level.h"
 #include "game/progress/game_pref.h"
 #include "game/shell/sound.h"
 
@@ -22,6 +24,13 @@ void SelectLevel::start() {
     if (LabelLevel) LabelLevel->SetText(std::to_string(ID));
     if (ID > kLevelCount) gameObject().setActive(false);
     CheckUnlock();
+}
+
+void SelectLevel::onEnable() { invoke("CheckUnlock", 0.1f); }
+
+bool SelectLevel::IsBuilt(int level) {
+    GameplayControl* play = GameplayControl::_instance.get();
+    return play && level >= 1 && level <= static_cast<int>(play->PrefabsMap.size());
 }
 
 int SelectLevel::JumpChance(int level) {
@@ -48,15 +57,19 @@ void SelectLevel::UnlockLevel() {
 
 void SelectLevel::ChooseLevel() {
     if (Sound::_instance) Sound::_instance->PlaySoundButton();
-    GameplayControl* play = GameplayControl::_instance.get();
-    if (!play) return;
-    if (ID < 1 || ID > static_cast<int>(play->PrefabsMap.size())) {
-        eng::log::info("Level " + std::to_string(ID) + " is not built yet");
-        return;
-    }
     if (!Unlocked) {
-        // NOTE: the unlock dialog of the level screen takes this tap once it exists.
-        eng::log::info("Level " + std::to_string(ID) + " is locked");
+        PanelSelectLevel* screen = PanelSelectLevel::_instance.get();
+        if (!screen) {
+            eng::log::info("Level " + std::to_string(ID) + " is locked");
+            return;
+        }
+        // The tutorial gives way once the player starts unlocking levels.
+        if (PanelSelectLevel::TotalLevelUnlock() <= 2) {
+            for (GroupLevel* g : world().findAll<GroupLevel>())
+                if (g->IDGroup == 0) g->ShowHideHand(false);
+        }
+        screen->ShowHideUnlockLevel();
+        screen->CurrentSelectLevel = eng::Ref<SelectLevel>(this);
         return;
     }
     rdTile = JumpChance(ID);
@@ -65,6 +78,12 @@ void SelectLevel::ChooseLevel() {
         const int y = random.range(-400, 400);
         const int x = random.range(-700, 400);
         transform().setLocalPosition({static_cast<float>(x), static_cast<float>(y), 0});
+        return;
+    }
+    GameplayControl* play = GameplayControl::_instance.get();
+    if (!play) return;
+    if (!IsBuilt(ID)) {
+        eng::log::info("Level " + std::to_string(ID) + " is not built yet");
         return;
     }
     play->PlayTweenSelectLevel(ID);
