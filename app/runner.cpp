@@ -14,7 +14,7 @@
 
 namespace app {
 
-const char* kDefaultScene = "Game";
+const char* kDefaultScene = "Start";
 
 namespace {
 constexpr double kHeadlessFrame = 1.0 / 60.0;

@@ -68,6 +68,11 @@ InputScript InputScript::parse(const std::string& text, const std::string& fileN
         line.action = w[1];
         line.args.assign(w.begin() + 2, w.end());
         if (line.action == "down" || line.action == "up" || line.action == "tap") {
+            // Object names may hold spaces ("Level 12"): a button path runs to the end of the line.
+            if (line.args.size() > 1 && line.args[0].rfind("button:", 0) == 0) {
+                for (size_t i = 1; i < line.args.size(); ++i) line.args[0] += " " + line.args[i];
+                line.args.resize(1);
+            }
             if (line.args.size() != 1) fail(line.action + " takes one target");
             if (!validTarget(line.args[0])) fail("unknown target '" + line.args[0] + "'");
         } else if (line.action == "drag") {

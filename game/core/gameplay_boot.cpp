@@ -103,7 +103,6 @@ const bool kBooted = [] {
         j["level"] = g->CurrentMap ? g->CurrentIDLevel : 0;
         j["outcome"] = outcome();
         j["deathCount"] = g->DeathCount();
-        if (GamePref* pref = GamePref::_instance.get()) j["keys"] = pref->KeyCount();
         j["timeScale"] = world.time().timeScale();
         j["panels"] = activePanels();
         if (PlayerControl* p = Control::CurrentPlayer.get()) {

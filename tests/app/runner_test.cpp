@@ -94,6 +94,9 @@ TEST(Runner, InputScriptErrorsNameTheLine) {
     ASSERT_EQ(ok.lines().size(), 3u);
     EXPECT_EQ(ok.lines()[0].frame, 2) << "sorted by frame";
     EXPECT_EQ(ok.lastFrame(), 20);
+    auto spaced = eng::InputScript::parse("5 tap button:Canvas/Pages/Level 12  # a name with a space\n", "s");
+    ASSERT_EQ(spaced.lines().size(), 1u);
+    EXPECT_EQ(spaced.lines()[0].args[0], "button:Canvas/Pages/Level 12");
 }
 
 TEST(Runner, CommandLineErrors) {

@@ -1,0 +1,37 @@
+// --until-scene NAME: ends a run once the named scene is up and its objects
+// have started, so a timed run can stop at the interactive main menu.
+#include <memory>
+
+#include "engine/core/boot.h"
+#include "engine/core/log.h"
+#include "engine/core/system.h"
+#include "engine/core/world.h"
+
+namespace {
+
+class StopInScene : public eng::System {
+public:
+    explicit StopInScene(std::string scene) : scene_(std::move(scene)) {}
+    void endFrame(eng::World& world) override {
+        if (world.sceneName() != scene_) return;
+        // The frame that brings the scene only creates it; starts run on the next.
+        if (seen_) world.requestQuit();
+        seen_ = true;
+    }
+
+private:
+    std::string scene_;
+    bool seen_ = false;
+};
+
+const bool kRegistered = [] {
+    eng::boot::addOption("until-scene", "NAME  end the run once scene NAME is up and started");
+    eng::boot::addHook(75, "until-scene", [](eng::World& world, const eng::BootOptions& options) {
+        auto it = options.extra.find("until-scene");
+        if (it == options.extra.end()) return;
+        world.addSystem(std::make_unique<StopInScene>(it->second));
+    });
+    return true;
+}();
+
+}  // namespace
