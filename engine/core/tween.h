@@ -9,6 +9,7 @@
 #include "engine/core/curve.h"
 #include "engine/core/math.h"
 #include "engine/core/method_call.h"
+#include "engine/core/named_enum.h"
 #include "engine/core/type_registry.h"
 
 namespace eng {
@@ -57,6 +58,14 @@ private:
     float direction_ = 1;
     float delayLeft_ = 0;
 };
+
+/// Data names of the styles: "once", "loop", "pingPong" (numbers 0, 1, 2 still read).
+template <>
+struct EnumNames<Tween::Style> {
+    static constexpr std::array names{"once", "loop", "pingPong"};
+};
+template <>
+struct FieldTraits<Tween::Style> : NamedEnumTraits<Tween::Style> {};
 
 class TweenPosition : public Tween {
     TRAPLINE_COMPONENT(TweenPosition)

@@ -11,7 +11,7 @@
 
 #include "engine/core/math.h"
 #include "engine/render/font_set.h"
-#include "engine/render/named_enum.h"
+#include "engine/core/named_enum.h"
 #include "engine/render/sprite.h"
 
 struct SDL_Renderer;

@@ -9,7 +9,7 @@
 
 #include "engine/core/field_traits.h"
 #include "engine/core/math.h"
-#include "engine/render/named_enum.h"
+#include "engine/core/named_enum.h"
 
 struct SDL_Surface;
 

@@ -3,7 +3,7 @@
 // world sprite renderers and UI sprites.
 #include <array>
 
-#include "engine/render/named_enum.h"
+#include "engine/core/named_enum.h"
 #include "engine/render/painter.h"
 #include "engine/render/view.h"
 

@@ -2,7 +2,7 @@
 // What a piece of text looks like, shared by labels and text meshes.
 #include <array>
 
-#include "engine/render/named_enum.h"
+#include "engine/core/named_enum.h"
 
 namespace eng {
 

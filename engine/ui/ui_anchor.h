@@ -7,7 +7,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/type_registry.h"
-#include "engine/render/named_enum.h"
+#include "engine/core/named_enum.h"
 
 namespace eng {
 

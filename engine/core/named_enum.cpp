@@ -1,4 +1,4 @@
-#include "engine/render/named_enum.h"
+#include "engine/core/named_enum.h"
 
 #include <nlohmann/json.hpp>
 
