@@ -135,6 +135,9 @@ void FieldTraits<MethodCall>::load(MethodCall& v, const nlohmann::json& j, LoadC
     if (j.contains("target") && !j["target"].is_null()) {
         if (!j["target"].is_string()) detail::typeMismatch("an object path", j["target"]);
         v.target = Ref<GameObject>(ctx.resolveObject(j["target"].get<std::string>()));
+    } else if (!j.contains("target")) {
+        // No target: the object that holds the binding (a button calling its own component).
+        v.target = Ref<GameObject>(ctx.currentObject());
     }
     if (j.contains("arg")) {
         const auto& a = j["arg"];

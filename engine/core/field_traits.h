@@ -37,6 +37,8 @@ public:
     virtual std::shared_ptr<Prefab> resolveTemplate(const std::string& name) = 0;
     /// An asset of a kind ("sprite", "clip", ...) by name; throws FieldError.
     virtual std::shared_ptr<const void> resolveAsset(const std::string& kind, const std::string& name) = 0;
+    /// The object whose component field is being read, if any.
+    virtual GameObject* currentObject() { return nullptr; }
 };
 
 /// Old object -> its copy, for references inside a copied tree.

@@ -210,6 +210,7 @@ void BuildState::recordFields(Component& c, const json& fields, const std::strin
 void BuildState::assignFields() {
     for (auto& p : pending_) {
         const FieldInfo* f = p.component->typeInfo().findField(p.key);
+        current_ = &p.component->gameObject();
         try {
             f->load(*p.component, *p.value, *this);
         } catch (const FieldError& e) {
@@ -217,6 +218,7 @@ void BuildState::assignFields() {
         }
     }
     pending_.clear();
+    current_ = nullptr;
 }
 
 GameObject* BuildState::resolveObject(const std::string& path) {

@@ -27,6 +27,7 @@ public:
     size_t objectCount() const { return objects_; }
 
     GameObject* resolveObject(const std::string& path) override;
+    GameObject* currentObject() override { return current_; }
     std::shared_ptr<Prefab> resolveTemplate(const std::string& name) override;
     std::shared_ptr<const void> resolveAsset(const std::string& kind, const std::string& name) override;
 
@@ -50,6 +51,7 @@ private:
     bool asTemplate_;
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<PendingField> pending_;
+    GameObject* current_ = nullptr;
     size_t objects_ = 0;
 };
 

@@ -71,7 +71,7 @@ struct Fixture {
 
 const char* kBullet = R"({"name": "Bullet", "tag": "Trap",
   "components": [{"type": "Probe", "count": 1, "target": "Bullet/Tip", "buddy": "Bullet/Tip"}],
-  "children": [{"name": "Tip", "position": [0.5, 0], "components": [{"type": "Probe", "label": "tip"}]}]})";
+  "children": [{"name": "Tip", "position": [0.5, 0], "components": [{"type": "Probe", "label": "tip", "onHit": [{"method": "Hit"}]}]}]})";
 
 }  // namespace
 
@@ -120,6 +120,11 @@ TEST(Loader, FieldsReferencesAndCopies) {
     EXPECT_EQ(shotProbe->target.get(), &shot->transform().child(0).gameObject());
     EXPECT_EQ(shotProbe->buddy.get(), shot->transform().child(0).gameObject().getComponent<Probe>());
     EXPECT_FLOAT_EQ(shot->transform().child(0).position().x, 3.5f);
+    // A binding without a target calls its own object, in the copy too.
+    auto* shotTip = shot->transform().child(0).gameObject().getComponent<Probe>();
+    shotTip->onHit[0].invoke();
+    EXPECT_EQ(shotTip->hits, 1);
+    EXPECT_EQ(gun->spawn->root().transform().child(0).gameObject().getComponent<Probe>()->hits, 0);
     EXPECT_EQ(shot->tag, "Trap");
     EXPECT_TRUE(shot->activeInHierarchy());
     EXPECT_FALSE(gun->spawn->root().activeInHierarchy()) << "templates never run";
