@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <sstream>
 
@@ -23,9 +24,15 @@ struct TempDir {
     ~TempDir() { std::filesystem::remove_all(path); }
 };
 
-nlohmann::json runFrames(const TempDir& data, int frames) {
-    auto parsed = app::parseOptions(
-        {"--headless", "--frames", std::to_string(frames), "--summary", "--data-dir", data.path.string()});
+nlohmann::json runFrames(const TempDir& data, int frames, const std::string& script = {}) {
+    std::vector<std::string> args{"--headless", "--frames", std::to_string(frames), "--summary", "--data-dir",
+                                  data.path.string()};
+    if (!script.empty()) {
+        const auto file = data.path / "script.txt";
+        std::ofstream(file) << script;
+        args.insert(args.end(), {"--input", file.string()});
+    }
+    auto parsed = app::parseOptions(args);
     EXPECT_TRUE(parsed.error.empty()) << parsed.error;
     std::ostringstream out, err;
     EXPECT_EQ(app::run(parsed.options, out, err), 0) << err.str();
@@ -64,4 +71,24 @@ TEST(BootFlow, FirstRunWipesWhatTheSplashWroteAndHappensOnce) {
     eng::KeyValueStore store;
     ASSERT_TRUE(store.open(data.path));
     EXPECT_TRUE(store.hasKey("TimeShowAds"));
+}
+
+TEST(BootFlow, AFirstSessionFromTheSplashBuysLevelTwoWithAVideoKeyAndPlaysIt) {
+    const std::string levels = "button:Canvas/PanelMainmenu/PanelSelectLevel/Pages/GridGrouplevel/GroupLevel/Basic/GridLevel/";
+    const std::string script =
+        "520 tap button:HiddenStarterPanel/panelStarter/BtnStart\n"
+        "540 tap button:Canvas/PanelMainmenu/PanelMain1/BtnPlay\n"
+        "580 tap button:Canvas/PanelMainmenu/PanelSelectLevel/BtnKeyShop\n"
+        "600 tap button:Canvas/PanelMainmenu/PanelShopkey/Dialog/BtnVideo\n"
+        "640 tap button:Canvas/PanelMainmenu/PanelShopkey/Dialog/BtnBack\n"
+        "660 tap " + levels + "Level 2\n"
+        "680 tap button:Canvas/PanelMainmenu/PanelSelectLevel/PanelUnlockLevel/Dialog/BtnConfirm\n"
+        "700 tap " + levels + "Level 2\n";
+    TempDir data;
+    nlohmann::json s = runFrames(data, 800, script);
+    EXPECT_EQ(s["services"]["shown"]["rewardedVideo"], 1);
+    EXPECT_EQ(s["keys"], 0) << "the video's key went on level 2";
+    EXPECT_EQ(s["unlockedLevels"], nlohmann::json::array({2}));
+    EXPECT_EQ(s["level"], 2);
+    EXPECT_EQ(s["panels"], nlohmann::json::array({"PanelIngame"}));
 }
