@@ -137,7 +137,7 @@ TEST(LevelScreen, UnlockLevelDialogSpendsOneKeyOrOpensTheKeyShop) {
     PanelSelectLevel& s = g.open();
     g.pref().KeyCount(1);
 
-    g.level(2).ChooseLevel();
+    g.tap(kScreen + "/Pages/GridGrouplevel/GroupLevel[0]/Basic/GridLevel/Level 2");
     EXPECT_TRUE(g.on(s.PanelUnlockLevel));
     EXPECT_EQ(s.CurrentSelectLevel.get(), &g.level(2));
     g.tap(kScreen + "/PanelUnlockLevel/Dialog/BtnConfirm");
@@ -211,7 +211,8 @@ TEST(LevelScreen, GroupUnlockPaysThenTheGlassBreaksInThreeStagesAndTheEndUnlocks
     g.tap(kScreen + "/BtnNext");
     g.pref().KeyCount(9);
 
-    g.page(1).ChooseUnlock();
+    g.tap(kScreen + "/Pages/GridGrouplevel/GroupLevel[1]/Basic/BtnUnlock");
+    EXPECT_EQ(s.CurrentGrouplevel.get(), &g.page(1));
     EXPECT_EQ(s.LabelUnlockGrouplevel->text, "You will lost 10 keys");
     EXPECT_TRUE(g.on(s.PanelUnlockGrouplevel));
     g.tap(kScreen + "/PanelUnlockGrouplevel/Dialog/BtnConfirm");
