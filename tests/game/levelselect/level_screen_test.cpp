@@ -330,7 +330,7 @@ TEST(LevelScreen, KeyShopVideoAddsOneKeyAndTheSkinFrameHidesWhileTheShopIsOpen) 
     EXPECT_TRUE(g.shown(kScreen)) << "closing the shop stays on the level screen";
 
     // Opened from the menu's key counter, the shop closes back to the menu.
-    g.tap(kScreen + "/BtnBack");
+    g.tap(kScreen + "/Dialog/BtnBack");
     g.tap("Canvas/PanelMainmenu/KeyCounter");
     ASSERT_TRUE(g.on(s.PanelkeyShop));
     g.tap("Canvas/PanelMainmenu/PanelShopkey/Dialog/BtnBack");
