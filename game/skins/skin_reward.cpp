@@ -75,15 +75,16 @@ void SkinReward::CheckProgressFillSkin(float step) {
 }
 
 eng::Routine SkinReward::demdiemPoint(float from, float to, float duration) {
-    // The win panel freezes game time, so the fill's clock is real time like its waits.
+    // Elapsed time is game time while the waits are real time: where the game is
+    // paused the 100 waits still end the routine, but the fill stays put.
     const eng::Time& time = world().time();
-    const double startTime = time.realtimeExact();
+    const double startTime = time.timeExact();
     float current = 0;
     for (int i = 0; i < kFillSteps; ++i) {
-        double passed = time.realtimeExact() - startTime;
+        double passed = time.timeExact() - startTime;
         if (passed < duration) {
             co_await eng::waitReal(duration / kFillSteps);
-            passed = time.realtimeExact() - startTime;
+            passed = time.timeExact() - startTime;
             const float t = static_cast<float>(passed / duration);
             current = std::trunc(std::clamp(from + (to - from) * t, from, to));
         }

@@ -1,6 +1,6 @@
 // The skin reward meter as authored: each showing fills a step for skins 1,
 // 2 and 3 in turn, a full meter offers its skin for one video, and after
-// skin 3 the meter is gone for good. Shown on the win panel, so time is frozen.
+// skin 3 the meter is gone for good. Shown on the level screen, at time scale 1.
 #include "tests/game/skins/skins_fixture.h"
 
 #include <cmath>
@@ -19,10 +19,9 @@ protected:
         bootGame(settings);
         holder = make("RewardSkin", false);
         meter = holder->getComponent<SkinReward>();
-        world->time().setTimeScale(0);  // the win panel freezes the level
     }
     void boot() { boot(services_test::quietSettings(dir)); }
-    /// The win panel comes up: the meter moves one step, over half a second.
+    /// The level screen comes up: the meter moves one step, over half a second.
     void showing() {
         holder->setActive(false);
         holder->setActive(true);
@@ -63,6 +62,26 @@ TEST_F(SkinRewardTest, TenShowingsFillForSkinOneInWholePointsThenOfferIt) {
     EXPECT_FALSE(shown(meter->GroupCurrentProgress.get()));
     EXPECT_TRUE(has("CheckSkinEnough", 1));
     EXPECT_EQ(pref->CurrentSkinReward(), 0);
+    // Writing full again keeps the claim button up.
+    meter->CurrentProgress(100);
+    EXPECT_TRUE(claimShown());
+    EXPECT_FALSE(shown(meter->GroupCurrentProgress.get()));
+}
+
+// Shown while the game is paused, the fill runs out its 100 real-time waits
+// and ends where it started.
+TEST_F(SkinRewardTest, AtTimeScaleZeroAShowingEndsAfterItsWaitsWithoutMoving) {
+    boot();
+    meter->CurrentProgress(40);
+    world->time().setTimeScale(0);
+    holder->setActive(true);
+    frames(50);
+    ASSERT_NE(meter->Coro, 0u);
+    frames(70);
+    EXPECT_EQ(meter->Coro, 0u);
+    EXPECT_EQ(fill(), 40.0f);
+    EXPECT_EQ(percent(), "40%");
+    EXPECT_FALSE(has("CheckSkinEnough", 1));
 }
 
 TEST_F(SkinRewardTest, TheFillStopsAtAHundredAndAFillInProgressRestartsFromTheStoredValue) {
