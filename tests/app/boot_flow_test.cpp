@@ -10,6 +10,7 @@
 
 #include "app/options.h"
 #include "app/runner.h"
+#include "engine/core/assets.h"
 #include "engine/store/key_value_store.h"
 
 namespace {
@@ -91,4 +92,33 @@ TEST(BootFlow, AFirstSessionFromTheSplashBuysLevelTwoWithAVideoKeyAndPlaysIt) {
     EXPECT_EQ(s["unlockedLevels"], nlohmann::json::array({2}));
     EXPECT_EQ(s["level"], 2);
     EXPECT_EQ(s["panels"], nlohmann::json::array({"PanelIngame"}));
+}
+
+// The skin meter lives on the level screen because a win's Home button comes
+// back to it: opening the screen and coming back after a win each move it.
+TEST(BootFlow, HomeAfterAWinReturnsToTheLevelScreenAndTheMeterMovesAStep) {
+    const std::string level1 =
+        "button:Canvas/PanelMainmenu/PanelSelectLevel/Pages/GridGrouplevel/GroupLevel/Basic/GridLevel/Level 1";
+    std::string script =
+        "520 tap button:HiddenStarterPanel/panelStarter/BtnStart\n"
+        "540 tap button:Canvas/PanelMainmenu/PanelMain1/BtnPlay\n"
+        "600 tap " + level1 + "\n";
+    // Level 1's recorded run, from the frame after the tap.
+    std::ifstream recorded(eng::defaultContentDir() / "levels" / "Level1.input");
+    for (std::string line; std::getline(recorded, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        int64_t frame = 0;
+        std::string rest;
+        fields >> frame;
+        std::getline(fields, rest);
+        script += std::to_string(frame + 660) + rest + "\n";
+    }
+    script += "1420 tap button:Canvas/PanelWin/Dialog/Buttons/BtnHome\n";
+    TempDir data;
+    nlohmann::json s = runFrames(data, 1520, script);
+    EXPECT_EQ(s["passedLevels"], nlohmann::json::array({1}));
+    EXPECT_EQ(s["panels"], nlohmann::json::array({"PanelMainmenu", "PanelSelectLevel"}));
+    EXPECT_EQ(s["timeScale"], 1.0);
+    EXPECT_EQ(s["skinRewardFill"], 20.0) << "one step on opening, one on coming back";
 }
