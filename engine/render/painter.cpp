@@ -294,7 +294,7 @@ SDL_Texture* Painter::baked(const Sprite& s, int w, int h, const SpriteDraw& d, 
 
 SDL_Texture* Painter::mask(int w, int h, float radius) {
     const int r = static_cast<int>(std::lround(std::clamp(radius, 0.0f, 0.5f) * std::min(w, h) * 2));  // twice: sub-key
-    const BakeKey key{0, w, h, r, 0xFFu};
+    const BakeKey key{0, w, h, r, 0xFFu, 0u};
     if (auto it = baked_.find(key); it != baked_.end()) {
         it->second.lastUsed = frame_;
         return it->second.texture;

@@ -299,7 +299,11 @@ TEST(Label, ChineseTextTakesItsGlyphsFromTheFallbackFace) {
     EXPECT_EQ(fonts.faceNames()[static_cast<size_t>(fonts.faceFor(U'载'))], "cjk");
     // Real glyphs differ from one another; missing-glyph boxes would all look alike.
     auto render = [&](const char* text) {
-        SDL_Surface* s = fonts.render({text, 48, {1, 1, 1, 1}});
+        eng::TextRequest req;
+        req.text = text;
+        req.pixelSize = 48;
+        req.color = {1, 1, 1, 1};
+        SDL_Surface* s = fonts.render(req);
         std::vector<uint32_t> px;
         if (s) {
             for (int y = 0; y < s->h; ++y)

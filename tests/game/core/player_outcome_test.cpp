@@ -178,7 +178,9 @@ TEST(PlayerGun, FiresEveryHalfSecondUpToTheShotLimit) {
         int alive = 0;
         for (auto& root : w.world.roots()) alive += root->name == "PlayerBullet";
         EXPECT_EQ(alive, 0) << "each bullet lives half a second";
-        if (c.limited) EXPECT_EQ(p.SLDandaban, c.maxBullet);
+        if (c.limited) {
+            EXPECT_EQ(p.SLDandaban, c.maxBullet);
+        }
     }
 }
 

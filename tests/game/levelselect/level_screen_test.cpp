@@ -19,7 +19,6 @@
 namespace {
 const std::string kScreen = "Canvas/PanelMainmenu/PanelSelectLevel";
 
-bool contains(const std::vector<int>& list, int v) { return std::find(list.begin(), list.end(), v) != list.end(); }
 
 struct LevelScreen : GameScene {
     /// Opens the screen from the menu and waits until group 0 has centred itself.
