@@ -85,45 +85,33 @@ void PhysicsWorld::collectPersists() {
 
 // ---------------------------------------------------------------- Box2D's reports
 
-void PhysicsWorld::onBegin(b2Contact* contact) {
+PhysicsWorld::Event PhysicsWorld::eventOf(b2Contact* contact, Phase phase) {
     b2Fixture* fa = contact->GetFixtureA();
     b2Fixture* fb = contact->GetFixtureB();
     Collider* ca = colliderOf(fa);
     Collider* cb = colliderOf(fb);
-    Collider* a = ca->live_.id < cb->live_.id ? ca : cb;
-    Collider* b = a == ca ? cb : ca;
-    const bool trigger = fa->IsSensor() || fb->IsSensor();
-    const uint64_t key = pairKey(*a, *b);
-    touching_[key] = PairState{contact, a, b, trigger, stepSerial_};
+    // The older collider comes first, so a pair reads the same whichever way Box2D reports it.
     Event e;
-    e.phase = Phase::Begin;
-    e.trigger = trigger;
-    e.a = a;
-    e.b = b;
-    e.key = key;
-    if (!trigger) fillPoints(e, contact);
-    e.velA = velocityOf(*a);
-    e.velB = velocityOf(*b);
+    e.phase = phase;
+    e.trigger = fa->IsSensor() || fb->IsSensor();
+    e.a = ca->live_.id < cb->live_.id ? ca : cb;
+    e.b = e.a == ca ? cb : ca;
+    e.key = pairKey(*e.a, *e.b);
+    e.velA = velocityOf(*e.a);
+    e.velB = velocityOf(*e.b);
+    return e;
+}
+
+void PhysicsWorld::onBegin(b2Contact* contact) {
+    Event e = eventOf(contact, Phase::Begin);
+    touching_[e.key] = PairState{contact, e.a, e.b, e.trigger, stepSerial_};
+    if (!e.trigger) fillPoints(e, contact);
     push(e);
 }
 
 void PhysicsWorld::onEnd(b2Contact* contact) {
-    b2Fixture* fa = contact->GetFixtureA();
-    b2Fixture* fb = contact->GetFixtureB();
-    Collider* ca = colliderOf(fa);
-    Collider* cb = colliderOf(fb);
-    Collider* a = ca->live_.id < cb->live_.id ? ca : cb;
-    Collider* b = a == ca ? cb : ca;
-    const uint64_t key = pairKey(*a, *b);
-    touching_.erase(key);
-    Event e;
-    e.phase = Phase::End;
-    e.trigger = fa->IsSensor() || fb->IsSensor();
-    e.a = a;
-    e.b = b;
-    e.key = key;
-    e.velA = velocityOf(*a);
-    e.velB = velocityOf(*b);
+    Event e = eventOf(contact, Phase::End);
+    touching_.erase(e.key);
     push(e);
 }
 

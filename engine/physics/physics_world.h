@@ -148,6 +148,8 @@ private:
     void keep(Event& e);
 
     // events
+    /// The pair a contact reports, older collider first, with its key and velocities.
+    Event eventOf(b2Contact* contact, Phase phase);
     void onBegin(b2Contact* contact);
     void onEnd(b2Contact* contact);
     void push(Event e);
