@@ -4,61 +4,23 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <random>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "app/options.h"
 #include "app/runner.h"
-#include "engine/core/boot.h"
-#include "engine/core/clock.h"
-#include "engine/core/world.h"
-#include "engine/data/loader.h"
-#include "engine/input/input.h"
+#include "benchmarks/game_scene.h"
 #include "engine/input/input_script.h"
-#include "engine/store/key_value_store.h"
 #include "game/core/gameplay_control.h"
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
+using bench::tempDir;
 
-std::filesystem::path tempDir(const char* what) {
-    std::mt19937_64 rng(std::random_device{}());
-    return std::filesystem::temp_directory_path() / (std::string("trapline-bench-") + what + "-" + std::to_string(rng()));
-}
-
-// The game scene as the binary builds it, headless.
-struct GameScene {
-    eng::KeyValueStore store;
-    eng::VirtualClock clock;
-    eng::World world{clock};
-    eng::Input* input = nullptr;
-    std::filesystem::path data = tempDir("scene");
-
-    GameScene() {
-        eng::KeyValueStore::setCurrent(&store);
-        input = world.addSystem(std::make_unique<eng::Input>());
-        eng::BootOptions options;
-        options.headless = true;
-        options.dataDir = data;
-        eng::boot::runHooks(world, options);
-        eng::Loader loader(world);
-        world.replaceScene("Game", loader.loadScene("Game"));
-        frames(5);
-    }
-    ~GameScene() {
-        eng::KeyValueStore::setCurrent(nullptr);
-        std::error_code ec;
-        std::filesystem::remove_all(data, ec);
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            clock.advance(kFrame);
-            world.runFrame(kFrame);
-        }
-    }
+// The game scene, a few frames in, with levels entered as the level screen does.
+struct GameScene : bench::GameScene {
+    GameScene() { frames(5); }
     GameplayControl& gameplay() { return *GameplayControl::_instance; }
     void enter(int level) {
         gameplay().CurrentIDLevel = level;
