@@ -34,6 +34,8 @@ public:
             if (level_ > count)
                 throw std::runtime_error("--level " + std::to_string(level_) + ": the game has " + std::to_string(count) +
                                          " levels");
+            if (!g->PrefabsMap[static_cast<size_t>(level_ - 1)])
+                throw std::runtime_error("--level " + std::to_string(level_) + ": that level is not built yet");
             before_ = g->CurrentMap;
             g->PlayTweenSelectLevel(level_);
             g->CurrentIDLevel = level_;

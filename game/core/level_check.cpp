@@ -14,6 +14,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/circle_collider.h"
 #include "game/core/level_file.h"
+#include "game/core/level_rules.h"
 #include "game/core/map.h"
 #include "game/core/spawn_player.h"
 #include "game/enemies/enemy.h"
@@ -21,6 +22,9 @@
 namespace level_check {
 
 namespace {
+
+// The level screen's six pages hold this many level buttons with a level behind them.
+constexpr long long kLevelSlots = 70;
 
 struct Box {
     float x0, y0, x1, y1;
@@ -261,6 +265,9 @@ std::vector<Violation> checkLevel(const eng::Prefab& level, const std::string& f
                                   " coins can be reached");
         }
     }
+
+    // --- what each piece asks of its own values
+    for (const auto& [name, rule] : rules()) rule(root, report);
     return out;
 }
 
@@ -270,20 +277,26 @@ std::vector<Violation> checkAll(eng::World& world, const Reach& reach) {
     const std::vector<std::string> names = level_file::listLevels(world);
     const auto dir = world.assets().contentDir / "levels";
     if (names.empty()) out.push_back({dir.string(), "", "no level files (Level1.json, ...)"});
-    for (size_t i = 0; i < names.size(); ++i) {
-        const std::string file = level_file::levelPath(world, names[i]).string();
-        if (names[i] != "Level" + std::to_string(i + 1))
-            out.push_back({file, "", "levels are numbered without gaps: expected Level" + std::to_string(i + 1)});
+    // Levels may arrive out of order: a missing number is a slot still to come.
+    size_t slots = 0;
+    for (const std::string& name : names) {
+        const std::string file = level_file::levelPath(world, name).string();
+        const long long number = std::stoll(name.substr(5));
+        if (number < 1 || number > kLevelSlots) {
+            out.push_back({file, "", "levels are numbered 1 to " + std::to_string(kLevelSlots)});
+            continue;
+        }
+        slots = std::max(slots, static_cast<size_t>(number));
         std::shared_ptr<eng::Prefab> level;
         try {
-            level = level_file::loadLevel(world, names[i]);
+            level = level_file::loadLevel(world, name);
         } catch (const std::exception& e) {
             out.push_back({file, "", std::string("does not load: ") + e.what()});
             continue;
         }
         for (auto& v : checkLevel(*level, file, reach)) out.push_back(std::move(v));
-        if (!std::filesystem::exists(dir / (names[i] + ".input")))
-            out.push_back({file, "", "has no recorded winning input " + names[i] + ".input"});
+        if (!std::filesystem::exists(dir / (name + ".input")))
+            out.push_back({file, "", "has no recorded winning input " + name + ".input"});
     }
 
     // The game scene lists the levels in order.
@@ -301,13 +314,25 @@ std::vector<Violation> checkAll(eng::World& world, const Reach& reach) {
     };
     if (!doc.is_discarded()) find(doc);
     if (listed) {
-        if (!listed->is_array() || listed->size() != names.size())
-            out.push_back({scene.string(), "", "GameplayControl.PrefabsMap must list the " + std::to_string(names.size()) + " levels"});
+        // One item per slot up to the last level: the level's name, or null where it is still to come.
+        std::vector<std::string> expected(slots);
+        for (const std::string& name : names)
+            if (const long long n = std::stoll(name.substr(5)); n >= 1 && n <= kLevelSlots)
+                expected[static_cast<size_t>(n - 1)] = name;
+        if (!listed->is_array() || listed->size() != slots)
+            out.push_back({scene.string(), "", "GameplayControl.PrefabsMap must have " + std::to_string(slots) +
+                                                   " items, one per level up to the last (null for one still to come)"});
         else
-            for (size_t i = 0; i < names.size(); ++i)
-                if ((*listed)[i] != names[i])
+            for (size_t i = 0; i < slots; ++i) {
+                const nlohmann::json& item = (*listed)[i];
+                const bool ok = expected[i].empty() ? item.is_null() : item == expected[i];
+                if (!ok)
                     out.push_back({scene.string(), "", "GameplayControl.PrefabsMap item " + std::to_string(i) + " is " +
-                                                           (*listed)[i].dump() + ", expected \"" + names[i] + "\""});
+                                                           item.dump() + ", expected " +
+                                                           (expected[i].empty() ? std::string("null (no Level") +
+                                                                                      std::to_string(i + 1) + ".json)"
+                                                                                : "\"" + expected[i] + "\"")});
+            }
     }
     return out;
 }

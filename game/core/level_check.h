@@ -34,7 +34,9 @@ std::vector<Violation> checkLevel(const eng::Prefab& level, const std::string& f
 
 /// Builds and checks every level of content/levels (a level that does not load
 /// is one violation with the loader's message), that each has its recorded
-/// input, and that the game scene's PrefabsMap lists the levels in order.
+/// input, and that the game scene's PrefabsMap lists the levels in order, with
+/// null in the slot of a level still to come. Each piece's own rules
+/// (level_rules.h) run on every level.
 std::vector<Violation> checkAll(eng::World& world, const Reach& reach = {});
 
 }  // namespace level_check

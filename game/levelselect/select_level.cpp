@@ -30,7 +30,9 @@ void SelectLevel::onEnable() { invoke("CheckUnlock", 0.1f); }
 
 bool SelectLevel::IsBuilt(int level) {
     GameplayControl* play = GameplayControl::_instance.get();
-    return play && level >= 1 && level <= static_cast<int>(play->PrefabsMap.size());
+    // An empty slot is a level still to come, like one past the end.
+    return play && level >= 1 && level <= static_cast<int>(play->PrefabsMap.size()) &&
+           play->PrefabsMap[static_cast<size_t>(level - 1)] != nullptr;
 }
 
 int SelectLevel::JumpChance(int level) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/assets.h"
+
 #include "platform/headless_presenter.h"
 #include "tests/platform/service_test_util.h"
 
@@ -11,8 +13,7 @@ namespace {
 // The headless settings as shipped: every client works without a network,
 // and one pump() a frame moves them all.
 TEST(PlatformServices, TheShippedHeadlessSettingsRunEveryClientOffTheVirtualClock) {
-    const ServiceSettings settings = ServiceSettings::load(std::filesystem::path(TRAPLINE_SOURCE_DIR) /
-                                                           "content/settings/services.headless.json");
+    const ServiceSettings settings = ServiceSettings::load(eng::defaultContentDir() / "settings/services.headless.json");
     eng::VirtualClock clock;
     HeadlessPresenter presenter(clock);
     eng::MainThreadQueue queue;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/assets.h"
+
 #include "tests/platform/service_test_util.h"
 
 namespace platform {
@@ -10,7 +12,7 @@ namespace {
 constexpr const char* kKey = "0a1b2c3d4";
 
 TEST(ServiceSettings, ShippedFilesLoadAndResolvePathsBesideThemselves) {
-    const std::filesystem::path dir = std::filesystem::path(TRAPLINE_SOURCE_DIR) / "content/settings";
+    const std::filesystem::path dir = eng::defaultContentDir() / "settings";
     for (const char* name : {"services.json", "services.headless.json"}) {
         SCOPED_TRACE(name);
         const ServiceSettings s = ServiceSettings::load(dir / name);

@@ -1,6 +1,9 @@
 // The level checker's rules, each on a small level that breaks it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/clock.h"
@@ -10,10 +13,21 @@
 #include "engine/render/renderer.h"
 #include "game/core/level_check.h"
 #include "game/core/level_file.h"
+#include "game/core/level_rules.h"
+#include "tests/engine/store/temp_dir.h"
 
 namespace {
 
 using nlohmann::json;
+
+// A piece's own rule, as an element file registers it: here, any object named
+// "RuleProbe" is reported.
+void probeRule(const eng::GameObject& level, const level_check::Report& report) {
+    level_check::eachObject(level, [&](const eng::GameObject& o) {
+        if (o.name == "RuleProbe") report(&o, "the probe rule saw this");
+    });
+}
+const bool probeRegistered = level_check::addRule("RuleProbe", &probeRule);
 
 class LevelCheckTest : public ::testing::Test {
 protected:
@@ -102,6 +116,50 @@ TEST_F(LevelCheckTest, ASpringyCloudReachesHigherThanAJump) {
     std::snprintf(with, sizeof with, tall, R"(, {"template": "SpringCloud", "cell": [4, 1.5]})");
     EXPECT_FALSE(check(without).empty());
     EXPECT_TRUE(check(with).empty()) << ::testing::PrintToString(check(with));
+}
+
+TEST_F(LevelCheckTest, APieceRuleRunsOnHiddenObjectsToo) {
+    ASSERT_TRUE(probeRegistered);
+    const char* doc = R"({
+        "grid": ["S       F", "#########"],
+        "map": {"Type": 3, "newCamSize": 6, "SafePos": ["Safe1"]},
+        "objects": [{"name": "Safe1", "cell": [3, 1]},
+                    {"name": "Hidden", "active": false, "children": [{"name": "RuleProbe"}]}]
+    })";
+    EXPECT_EQ(check(doc), std::vector<std::string>{"Level7.json: object 'Level7/Hidden/RuleProbe': the probe rule saw this"});
+}
+
+// Levels arrive out of order: a content folder with levels 1 and 3 passes when
+// PrefabsMap holds null in slot 2, and says what it expects otherwise.
+TEST_F(LevelCheckTest, AMissingLevelIsANullSlotInPrefabsMap) {
+    eng::TempDir content;
+    const auto shipped = world.assets().contentDir;
+    for (const auto& entry : std::filesystem::directory_iterator(shipped))
+        if (entry.path().filename() != "levels" && entry.path().filename() != "scenes")
+            std::filesystem::create_directory_symlink(entry.path(), content.path() / entry.path().filename());
+    std::filesystem::create_directories(content.path() / "levels");
+    std::filesystem::create_directories(content.path() / "scenes");
+    for (const char* name : {"Level1", "Level3"}) {
+        std::ofstream(content.path() / "levels" / (std::string(name) + ".json")) << kGood;
+        std::ofstream(content.path() / "levels" / (std::string(name) + ".input")) << "0 down right\n";
+    }
+    auto withMap = [&](const json& prefabsMap) {
+        const json scene = {{"objects", {{{"name", "GameplayControl"},
+                                          {"components", {{{"type", "GameplayControl"}, {"PrefabsMap", prefabsMap}}}}}}}};
+        std::ofstream(content.path() / "scenes" / "Game.json") << scene.dump();
+        world.assets().contentDir = content.path();
+        std::vector<std::string> out;
+        for (auto& v : level_check::checkAll(world)) out.push_back(level_check::format(v));
+        world.assets().contentDir = shipped;
+        return out;
+    };
+    EXPECT_TRUE(withMap(json::array({"Level1", nullptr, "Level3"})).empty());
+    const auto gapFilled = withMap(json::array({"Level1", "Level2", "Level3"}));
+    ASSERT_EQ(gapFilled.size(), 1u);
+    EXPECT_NE(gapFilled[0].find("item 1 is \"Level2\", expected null (no Level2.json)"), std::string::npos) << gapFilled[0];
+    const auto tooShort = withMap(json::array({"Level1"}));
+    ASSERT_EQ(tooShort.size(), 1u);
+    EXPECT_NE(tooShort[0].find("must have 3 items"), std::string::npos) << tooShort[0];
 }
 
 }  // namespace

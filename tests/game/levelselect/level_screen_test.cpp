@@ -165,7 +165,9 @@ TEST(LevelScreen, UnlockLevelDialogSpendsOneKeyOrOpensTheKeyShop) {
 
 TEST(LevelScreen, LevelsNotBuiltYetKeepTheirLooksButTakeNoKeyAndDoNotStart) {
     LevelScreen g;
-    ASSERT_EQ(g.play().PrefabsMap.size(), 8u);
+    // Slot 9 is empty (a level still to come), 10 lies past the end.
+    g.play().PrefabsMap.resize(9);
+    g.play().PrefabsMap[8] = nullptr;
     GamePref::WriteList("LevelUnLock", {0, 10});
     PanelSelectLevel& s = g.open();
     g.pref().KeyCount(5);

@@ -1,0 +1,47 @@
+#pragma once
+// Rules that a level piece puts on its own authored values, registered from the
+// piece's own file, so a new piece teaches the level checker without an edit
+// here. A rule sees the built level template (nothing runs) and reports each
+// problem against the object that holds it.
+//
+//   namespace {
+//   void checkPipes(const eng::GameObject& level, const level_check::Report& report) {
+//       level_check::eachComponent<PipeControl>(level, [&](const PipeControl& p) {
+//           if (p.Type == PipeTypes::ShowTrapPipe && !p.Trap) report(&p.gameObject(), "PipeControl.Trap must be set");
+//       });
+//   }
+//   const bool registered = level_check::addRule("PipeControl", &checkPipes);
+//   }  // namespace
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/game_object.h"
+
+namespace level_check {
+
+/// One problem on `object` (nullptr: the whole level).
+using Report = std::function<void(const eng::GameObject* object, std::string problem)>;
+/// A rule over one level template; `level` is its root.
+using Rule = void (*)(const eng::GameObject& level, const Report& report);
+
+/// Adds a rule under a name (the piece it serves); returns true so a static
+/// initialiser can call it. Rules run in the order they were added.
+bool addRule(std::string name, Rule rule);
+/// Every rule added so far.
+const std::vector<std::pair<std::string, Rule>>& rules();
+
+/// Every object of the level's tree, hidden ones included (they may be shown
+/// later), parents before children.
+void eachObject(const eng::GameObject& level, const std::function<void(const eng::GameObject&)>& visit);
+
+/// Every component of type T in the level's tree, hidden objects included.
+template <class T, class F>
+void eachComponent(const eng::GameObject& level, F&& visit) {
+    eachObject(level, [&](const eng::GameObject& o) {
+        for (const T* c : o.getComponents<T>()) visit(*c);
+    });
+}
+
+}  // namespace level_check
