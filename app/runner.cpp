@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/app/app_lifecycle.h"
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -51,6 +52,11 @@ int run(const eng::BootOptions& given, std::ostream& out, std::ostream& err) {
             world.addSystem(std::move(script));
         }
         eng::boot::runHooks(world, options);
+        // A phone may end an app it sent away: progress the disk refused so far goes out then.
+        if (auto* lifecycle = world.system<eng::AppLifecycle>())
+            lifecycle->addListener([&store](bool background) {
+                if (background) store.flush();
+            });
 
         eng::Loader loader(world);
         world.replaceScene(options.scene, loader.loadScene(options.scene));
@@ -85,6 +91,7 @@ int run(const eng::BootOptions& given, std::ostream& out, std::ostream& err) {
         code = 1;
     }
     eng::KeyValueStore::setCurrent(nullptr);
+    store.close();
     eng::log::closeFile();
     return code;
 }

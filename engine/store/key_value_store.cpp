@@ -2,7 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
+#include <climits>
 #include <cmath>
+#include <limits>
 #include <system_error>
 
 #include "engine/core/log.h"
@@ -77,13 +80,61 @@ std::filesystem::path moveAside(const std::filesystem::path& file, std::string& 
     return {};
 }
 
+
+// "file:" URI of a path for a read-only open: the characters a URI gives a
+// meaning to are escaped.
+std::string readOnlyUri(const std::filesystem::path& file, bool immutable) {
+    static const char* hex = "0123456789abcdef";
+    std::string uri = "file:";
+    for (const unsigned char c : std::filesystem::absolute(file).string()) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += hex[c >> 4];
+            uri += hex[c & 15];
+        }
+    }
+    uri += "?mode=ro";
+    if (immutable) uri += "&immutable=1";
+    return uri;
+}
+
+std::string describe(const std::variant<long long, double, std::string>& value) {
+    std::string out;
+    if (const auto* i = std::get_if<long long>(&value)) {
+        out = "the integer ";
+        out += std::to_string(*i);
+    } else if (const auto* d = std::get_if<double>(&value)) {
+        out = "the real number ";
+        out += std::to_string(*d);
+    } else {
+        const std::string& text = std::get<std::string>(value);
+        out = "the text \"";
+        out.append(text, 0, 40);
+        out += text.size() > 40 ? "...\"" : "\"";
+    }
+    return out;
+}
+
+// Reopening a file that refused to open costs a few file operations: writes
+// try it at most this often; flush() always does.
+constexpr std::chrono::seconds kReopenInterval{1};
+
 }  // namespace
 
-KeyValueStore::KeyValueStore() { openMemoryFallback(); }
+KeyValueStore::KeyValueStore() = default;
 
 KeyValueStore::~KeyValueStore() {
-    closeDatabase();
+    close();
     if (g_current == this) g_current = nullptr;
+}
+
+void KeyValueStore::close() {
+    if (!flush())
+        log::error("Store " + filePath_.string() + ": " + std::to_string(unsavedCount()) +
+                   " changes could not be written and are lost");
+    reset();
 }
 
 KeyValueStore& KeyValueStore::current() {
@@ -93,51 +144,74 @@ KeyValueStore& KeyValueStore::current() {
 
 void KeyValueStore::setCurrent(KeyValueStore* store) { g_current = store; }
 
-bool KeyValueStore::open(const std::filesystem::path& dataDir) {
+void KeyValueStore::reset() {
     closeDatabase();
-    if (dataDir == kInMemory) {
-        openMemoryFallback();
-        return true;
-    }
+    entries_.clear();
+    unsaved_.clear();
+    wipeUnsaved_ = false;
+    failing_ = false;
+    warned_.clear();
+    filePath_.clear();
+}
+
+bool KeyValueStore::open(const std::filesystem::path& dataDir, const char* vfs) {
+    close();
+    vfs_ = vfs ? vfs : "";
+    if (dataDir == kInMemory) return true;
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     const std::filesystem::path file = dataDir / kFileName;
+    filePath_ = file;
 
     std::string problem;
     OpenResult result = openDatabase(file.string(), problem);
+    bool unreadable = false;
     if (result == OpenResult::NotAStore) {
         closeDatabase();
         std::string moveProblem;
         const std::filesystem::path kept = moveAside(file, moveProblem);
         if (kept.empty()) {
-            log::error("Store " + file.string() + " is not a valid store (" + problem +
-                       ") and could not be moved aside (" + moveProblem + "); keeping progress in memory");
-            openMemoryFallback();
-            return false;
+            problem = "not a valid store (" + problem + ") and it could not be moved aside (" + moveProblem + ")";
+            unreadable = true;
+        } else {
+            log::error("Store " + file.string() + " is not a valid store (" + problem + "); moved it to " +
+                       kept.string() + " and started a fresh store");
+            result = openDatabase(file.string(), problem);
         }
-        log::error("Store " + file.string() + " is not a valid store (" + problem + "); moved it to " +
-                   kept.string() + " and started a fresh store");
-        result = openDatabase(file.string(), problem);
     }
-    if (result != OpenResult::Ok) {
-        closeDatabase();
-        log::error("Cannot open the store " + file.string() + " (" + problem + "); keeping progress in memory");
-        openMemoryFallback();
-        return false;
+    if (result == OpenResult::Ok) {
+        if (loadEntries(problem) == SQLITE_OK) return true;
+        entries_.clear();
     }
-    filePath_ = file;
-    return true;
+    closeDatabase();
+    // Not writable now: show what the file holds and keep changes for later.
+    std::string readProblem = "not read";
+    if (!unreadable && readOnly(file, readProblem)) {
+        log::error("Store " + file.string() + " cannot be written (" + problem + "); read " +
+                   std::to_string(entries_.size()) + " values from it, keeping changes in memory until it can");
+    } else {
+        entries_.clear();
+        log::error("Cannot open the store " + file.string() + " (" + problem + "; reading: " + readProblem +
+                   "); keeping progress in memory and trying the file again at the next write");
+    }
+    failing_ = true;
+    return false;
 }
 
 KeyValueStore::OpenResult KeyValueStore::openDatabase(const std::string& location, std::string& problem) {
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-    int code = sqlite3_open_v2(location.c_str(), &db_, flags, nullptr);
+    int code = sqlite3_open_v2(location.c_str(), &db_, flags, vfs_.empty() ? nullptr : vfs_.c_str());
     if (code != SQLITE_OK) {
         problem = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
         return OpenResult::Failed;
     }
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, 1000);
+    // SQLite falls back to reading when the file may not be written.
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        problem = "the file is read-only";
+        return OpenResult::Failed;
+    }
     const auto fail = [&](int c) { return isNotAStore(c) ? OpenResult::NotAStore : OpenResult::Failed; };
 
     std::string text;
@@ -169,7 +243,7 @@ KeyValueStore::OpenResult KeyValueStore::openDatabase(const std::string& locatio
     // the entries are a few bytes each. Only takes effect before the log is on.
     if (tableSql.empty() && !queryText(db_, "PRAGMA page_size=1024", text, code, problem)) return fail(code);
     if (!queryText(db_, "PRAGMA journal_mode=WAL", text, code, problem)) return fail(code);
-    if (text != "wal" && location != kInMemory) log::warning("Store " + location + " runs in journal mode " + text);
+    if (text != "wal") log::warning("Store " + location + " runs in journal mode " + text);
     if (!queryText(db_, "PRAGMA synchronous=NORMAL", text, code, problem)) return fail(code);
     if (tableSql.empty() && !queryText(db_, kCreateTable, text, code, problem)) return fail(code);
 
@@ -183,8 +257,36 @@ KeyValueStore::OpenResult KeyValueStore::openDatabase(const std::string& locatio
         !prepare("DELETE FROM entries", &deleteAllStatement_)) {
         return fail(code);
     }
-    code = loadEntries(problem);
-    return code == SQLITE_OK ? OpenResult::Ok : fail(code);
+    return OpenResult::Ok;
+}
+
+bool KeyValueStore::readOnly(const std::filesystem::path& file, std::string& problem) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        problem = "there is no store file";
+        return false;
+    }
+    // A log that cannot be opened beside the file (a read-only folder) leaves
+    // only the immutable read, which sees what the last checkpoint wrote.
+    for (const bool immutable : {false, true}) {
+        const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
+        int code = sqlite3_open_v2(readOnlyUri(file, immutable).c_str(), &db_, flags,
+                                   vfs_.empty() ? nullptr : vfs_.c_str());
+        std::string tableSql;
+        bool ok = code == SQLITE_OK &&
+                  queryText(db_, "SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'entries'",
+                            tableSql, code, problem);
+        if (ok && !tableSql.empty() && tableSql != kCreateTable) {
+            problem = "unexpected table layout: " + tableSql;
+            ok = false;
+        }
+        if (ok && !tableSql.empty()) ok = loadEntries(problem) == SQLITE_OK;
+        if (code != SQLITE_OK && problem.empty()) problem = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
+        closeDatabase();
+        if (ok) return true;
+        entries_.clear();
+    }
+    return false;
 }
 
 int KeyValueStore::loadEntries(std::string& problem) {
@@ -203,7 +305,10 @@ int KeyValueStore::loadEntries(std::string& problem) {
                                  std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(statement, 1))));
                 break;
             }
-            default: break;  // Not written by this store; reads give the default.
+            default:
+                // Not written by this store; reads give the default.
+                log::warning("Store: \"" + key + "\" holds no value this store writes; it reads as absent");
+                break;
         }
         code = SQLITE_OK;
     }
@@ -219,58 +324,113 @@ void KeyValueStore::closeDatabase() {
     }
     if (db_) sqlite3_close(db_);
     db_ = nullptr;
-    entries_.clear();
-    filePath_.clear();
-}
-
-void KeyValueStore::openMemoryFallback() {
-    closeDatabase();
-    std::string problem;
-    if (openDatabase(kInMemory, problem) != OpenResult::Ok) {
-        // Only when SQLite cannot even allocate; reads and writes then fail safely.
-        log::error("Cannot open a memory store: " + problem);
-        closeDatabase();
-    }
 }
 
 bool KeyValueStore::runWrite(sqlite3_stmt* statement, std::string& problem) {
-    if (!statement) {
-        problem = "the store is closed";
-        return false;
-    }
-    // Outside a transaction each statement commits on its own before step returns.
     const int code = sqlite3_step(statement);
     if (code != SQLITE_DONE) problem = sqlite3_errmsg(db_);
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
+    if (code != SQLITE_DONE && (code & 0xff) == SQLITE_READONLY) {
+        // The file turned read-only under us: a retry opens it afresh.
+        closeDatabase();
+    }
     return code == SQLITE_DONE;
 }
 
-bool KeyValueStore::writeValue(std::string_view key, const Value& value) {
-    sqlite3_bind_text(setStatement_, 1, textOrEmpty(key), static_cast<int>(key.size()), SQLITE_STATIC);
-    if (const auto* i = std::get_if<long long>(&value)) {
-        sqlite3_bind_int64(setStatement_, 2, *i);
-    } else if (const auto* d = std::get_if<double>(&value)) {
-        sqlite3_bind_double(setStatement_, 2, *d);
+bool KeyValueStore::bindAndRun(std::string_view key, const Value* value, std::string& problem) {
+    sqlite3_stmt* statement = value ? setStatement_ : deleteStatement_;
+    sqlite3_bind_text(statement, 1, textOrEmpty(key), static_cast<int>(key.size()), SQLITE_STATIC);
+    if (!value) {
+    } else if (const auto* i = std::get_if<long long>(value)) {
+        sqlite3_bind_int64(statement, 2, *i);
+    } else if (const auto* d = std::get_if<double>(value)) {
+        sqlite3_bind_double(statement, 2, *d);
     } else {
-        const std::string& s = std::get<std::string>(value);
-        sqlite3_bind_text(setStatement_, 2, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+        const std::string& s = std::get<std::string>(*value);
+        sqlite3_bind_text(statement, 2, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
     }
-    std::string problem;
-    if (!runWrite(setStatement_, problem)) {
-        log::error("Store write of \"" + std::string(key) + "\" failed: " + problem);
+    return runWrite(statement, problem);
+}
+
+bool KeyValueStore::writeUnsaved(std::string& problem) {
+    // Several changes go in one transaction, so the file never holds half of them.
+    const bool several = unsaved_.size() + (wipeUnsaved_ ? 1 : 0) > 1;
+    const auto exec = [&](const char* sql) {
+        if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+        problem = std::string(sql) + ": " + sqlite3_errmsg(db_);
+        return false;
+    };
+    bool ok = !several || exec("BEGIN IMMEDIATE");
+    if (ok && wipeUnsaved_) ok = runWrite(deleteAllStatement_, problem);
+    for (auto it = unsaved_.begin(); ok && it != unsaved_.end(); ++it) ok = db_ && bindAndRun(*it, find(*it), problem);
+    if (ok && several) ok = exec("COMMIT");
+    if (!ok) {
+        if (db_ && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         return false;
     }
-    auto it = entries_.find(key);
-    if (it == entries_.end()) {
-        entries_.emplace(std::string(key), value);
-    } else {
-        it->second = value;
+    unsaved_.clear();
+    wipeUnsaved_ = false;
+    return true;
+}
+
+void KeyValueStore::noteFailure(const std::string& what, const std::string& problem) {
+    if (failing_) return;  // said once until writing works again
+    failing_ = true;
+    log::error("Store " + filePath_.string() + ": " + what + " failed (" + problem + "); keeping " +
+               std::to_string(unsavedCount()) + " changes in memory and writing them when the file takes them");
+}
+
+bool KeyValueStore::flush() {
+    if (unsaved_.empty() && !wipeUnsaved_) return true;
+    if (inMemory()) {
+        unsaved_.clear();
+        wipeUnsaved_ = false;
+        return true;
+    }
+    std::string problem;
+    if (!db_) {
+        if (openDatabase(filePath_.string(), problem) != OpenResult::Ok) {
+            closeDatabase();
+            noteFailure("opening for writing", problem);
+            return false;
+        }
+    }
+    const size_t count = unsavedCount();
+    if (!writeUnsaved(problem)) {
+        noteFailure("writing", problem);
+        return false;
+    }
+    if (failing_) {
+        failing_ = false;
+        log::info("Store " + filePath_.string() + ": writes work again; wrote the " + std::to_string(count) +
+                  " changes kept in memory");
     }
     return true;
 }
 
-bool KeyValueStore::setInt(std::string_view key, int value) { return writeValue(key, static_cast<long long>(value)); }
+bool KeyValueStore::change(std::string_view key, const Value* value) {
+    if (value) {
+        auto it = entries_.find(key);
+        if (it == entries_.end()) entries_.emplace(std::string(key), *value);
+        else it->second = *value;
+    } else if (auto it = entries_.find(key); it != entries_.end()) {
+        entries_.erase(it);
+    }
+    if (!unsaved_.contains(key)) unsaved_.emplace(key);
+    if (!db_ && !inMemory()) {
+        // Closed after a failure: reopening is tried now and then, and at flush().
+        const auto now = std::chrono::steady_clock::now();
+        if (now - lastReopen_ < kReopenInterval) return false;
+        lastReopen_ = now;
+    }
+    return flush();
+}
+
+bool KeyValueStore::setInt(std::string_view key, int value) {
+    const Value v = static_cast<long long>(value);
+    return change(key, &v);
+}
 
 bool KeyValueStore::setFloat(std::string_view key, float value) {
     // SQLite stores NaN as NULL, which would read back as absent.
@@ -278,11 +438,13 @@ bool KeyValueStore::setFloat(std::string_view key, float value) {
         log::error("Store write of \"" + std::string(key) + "\" refused: not a number");
         return false;
     }
-    return writeValue(key, static_cast<double>(value));
+    const Value v = static_cast<double>(value);
+    return change(key, &v);
 }
 
 bool KeyValueStore::setString(std::string_view key, std::string_view value) {
-    return writeValue(key, std::string(value));
+    const Value v = std::string(value);
+    return change(key, &v);
 }
 
 const KeyValueStore::Value* KeyValueStore::find(std::string_view key) const {
@@ -290,46 +452,49 @@ const KeyValueStore::Value* KeyValueStore::find(std::string_view key) const {
     return it == entries_.end() ? nullptr : &it->second;
 }
 
+void KeyValueStore::warnOnce(std::string_view key, const std::string& what) const {
+    if (warned_.contains(key)) return;
+    warned_.emplace(key);
+    log::warning("Store: \"" + std::string(key) + "\" " + what);
+}
+
 int KeyValueStore::getInt(std::string_view key, int fallback) const {
     const Value* value = find(key);
-    const auto* i = value ? std::get_if<long long>(value) : nullptr;
-    return i ? static_cast<int>(*i) : fallback;
+    if (!value) return fallback;
+    const auto* i = std::get_if<long long>(value);
+    if (i && *i >= INT_MIN && *i <= INT_MAX) return static_cast<int>(*i);
+    warnOnce(key, "holds " + describe(*value) + (i ? ", past a 32-bit integer" : ", not an integer") + "; read as " +
+                      std::to_string(fallback));
+    return fallback;
 }
 
 float KeyValueStore::getFloat(std::string_view key, float fallback) const {
     const Value* value = find(key);
-    const auto* d = value ? std::get_if<double>(value) : nullptr;
-    return d ? static_cast<float>(*d) : fallback;
+    if (!value) return fallback;
+    const auto* d = std::get_if<double>(value);
+    if (d && (!std::isfinite(*d) || std::fabs(*d) <= std::numeric_limits<float>::max())) return static_cast<float>(*d);
+    warnOnce(key, "holds " + describe(*value) + (d ? ", past a float's range" : ", not a real number") +
+                      "; read as " + std::to_string(fallback));
+    return fallback;
 }
 
 std::string KeyValueStore::getString(std::string_view key, std::string_view fallback) const {
     const Value* value = find(key);
-    const auto* s = value ? std::get_if<std::string>(value) : nullptr;
-    return s ? *s : std::string(fallback);
+    if (!value) return std::string(fallback);
+    if (const auto* s = std::get_if<std::string>(value)) return *s;
+    warnOnce(key, "holds " + describe(*value) + ", not a text; read as \"" + std::string(fallback) + "\"");
+    return std::string(fallback);
 }
 
 bool KeyValueStore::hasKey(std::string_view key) const { return find(key) != nullptr; }
 
-bool KeyValueStore::deleteKey(std::string_view key) {
-    sqlite3_bind_text(deleteStatement_, 1, textOrEmpty(key), static_cast<int>(key.size()), SQLITE_STATIC);
-    std::string problem;
-    if (!runWrite(deleteStatement_, problem)) {
-        log::error("Store delete of \"" + std::string(key) + "\" failed: " + problem);
-        return false;
-    }
-    const auto it = entries_.find(key);
-    if (it != entries_.end()) entries_.erase(it);
-    return true;
-}
+bool KeyValueStore::deleteKey(std::string_view key) { return change(key, nullptr); }
 
 bool KeyValueStore::deleteAll() {
-    std::string problem;
-    if (!runWrite(deleteAllStatement_, problem)) {
-        log::error("Store wipe failed: " + problem);
-        return false;
-    }
     entries_.clear();
-    return true;
+    unsaved_.clear();
+    wipeUnsaved_ = true;
+    return flush();
 }
 
 }  // namespace eng

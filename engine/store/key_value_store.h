@@ -2,12 +2,21 @@
 // Persistent ints, floats and texts by key, kept in SQLite (DATA/store.db).
 //
 // A key holds one value: writing any type replaces what the key held, and a
-// read of another type than the stored one returns the caller's default. Every
-// write is committed before it returns, so a process killed at any moment keeps
-// every completed write. Reads come from a write-through copy of the entries
-// kept in memory, so a store file must not be written by another process while
-// it is open. Use a store from one thread at a time (the main thread).
+// read of another type than the stored one returns the caller's default (with
+// a warning in the log, once per key). Every write is committed before it
+// returns, so a process killed at any moment keeps every completed write.
+//
+// The values of this run live in memory and reads come from there, so a store
+// file must not be written by another process while it is open. A write the
+// disk refuses (a read-only file or folder, a full disk) still changes the
+// value in memory; it stays unsaved and is written with the next write, by
+// flush() (at suspend and exit), or never if the disk never takes it. A store
+// file that can be read but not written at open is read, so saved progress
+// shows, and written once writing works again. Use a store from one thread at
+// a time (the main thread).
+#include <chrono>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -27,6 +36,7 @@ public:
 
     /// An in-memory store until open() is called.
     KeyValueStore();
+    /// close().
     ~KeyValueStore();
     KeyValueStore(const KeyValueStore&) = delete;
     KeyValueStore& operator=(const KeyValueStore&) = delete;
@@ -34,29 +44,43 @@ public:
     /// Opens DATADIR/store.db, creating the folder and the file as needed, or a
     /// memory-only store for kInMemory. A file that is not a valid store is moved
     /// aside to store.db.corrupt-<n> (kept) and a fresh store takes its place.
-    /// Returns false, after logging, when the file could not be used at all; the
-    /// store then runs in memory so play goes on.
-    bool open(const std::filesystem::path& dataDir);
-    /// The open file, or empty in memory.
+    /// Returns false, after logging, when the file cannot be written now: what
+    /// it holds is read if it can be, and writes are kept in memory and retried.
+    /// `vfs` names the SQLite file layer to use (null: SQLite's default).
+    bool open(const std::filesystem::path& dataDir, const char* vfs = nullptr);
+    /// Writes what is unsaved (logging what the disk would not take) and leaves
+    /// an empty memory-only store. open() closes first.
+    void close();
+    /// The store's file, or empty for a memory-only store.
     const std::filesystem::path& filePath() const { return filePath_; }
     bool inMemory() const { return filePath_.empty(); }
+    /// True while writes reach the file (or the memory-only store).
+    bool writable() const { return inMemory() || db_ != nullptr; }
+    /// Keys changed (or removed) in memory that the file does not have yet.
+    size_t unsavedCount() const { return unsaved_.size() + (wipeUnsaved_ ? 1 : 0); }
 
-    /// Writes return false, after logging, when the value could not be committed
-    /// (or is a NaN float); the key then keeps its previous value.
+    /// Writes return false, after logging, when the value could not be
+    /// committed: it is kept in memory (reads give it) and written later. A
+    /// NaN float is refused outright and the key keeps its previous value.
     bool setInt(std::string_view key, int value);
     bool setFloat(std::string_view key, float value);
     bool setString(std::string_view key, std::string_view value);
 
-    /// `fallback` when the key is absent or holds another type.
+    /// `fallback` when the key is absent or holds another type (or an integer
+    /// past 32 bits, or a number past a float's range).
     int getInt(std::string_view key, int fallback = 0) const;
     float getFloat(std::string_view key, float fallback = 0.0f) const;
     std::string getString(std::string_view key, std::string_view fallback = {}) const;
 
     /// True when the key holds a value of any type.
     bool hasKey(std::string_view key) const;
+    /// Removes the key (kept unsaved like a write when the disk refuses it).
     bool deleteKey(std::string_view key);
     /// Removes every key.
     bool deleteAll();
+    /// Writes every unsaved change, reopening the file for writing if needed;
+    /// true when nothing is left unsaved.
+    bool flush();
 
     /// The store game code reads through; a memory-only store until one is set.
     static KeyValueStore& current();
@@ -69,24 +93,37 @@ private:
     enum class OpenResult { Ok, NotAStore, Failed };
 
     OpenResult openDatabase(const std::string& location, std::string& problem);
+    bool readOnly(const std::filesystem::path& file, std::string& problem);
     int loadEntries(std::string& problem);  // an SQLite result code
     void closeDatabase();
-    void openMemoryFallback();
-    bool writeValue(std::string_view key, const Value& value);
+    void reset();
+    bool change(std::string_view key, const Value* value);
+    bool writeUnsaved(std::string& problem);
+    bool bindAndRun(std::string_view key, const Value* value, std::string& problem);
     bool runWrite(sqlite3_stmt* statement, std::string& problem);
+    void noteFailure(const std::string& what, const std::string& problem);
     const Value* find(std::string_view key) const;
+    void warnOnce(std::string_view key, const std::string& what) const;
 
     sqlite3* db_ = nullptr;
     sqlite3_stmt* setStatement_ = nullptr;
     sqlite3_stmt* deleteStatement_ = nullptr;
     sqlite3_stmt* deleteAllStatement_ = nullptr;
     std::filesystem::path filePath_;
+    std::string vfs_;
 
     struct KeyHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
     std::unordered_map<std::string, Value, KeyHash, std::equal_to<>> entries_;
+    // Changed in memory, not yet in the file: a key present in entries_ is to
+    // be written, an absent one deleted; a wipe goes first.
+    std::set<std::string, std::less<>> unsaved_;
+    bool wipeUnsaved_ = false;
+    bool failing_ = false;  // the last attempt to write failed (logged once)
+    std::chrono::steady_clock::time_point lastReopen_{};
+    mutable std::set<std::string, std::less<>> warned_;
 };
 
 }  // namespace eng

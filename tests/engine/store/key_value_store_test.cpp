@@ -265,8 +265,9 @@ TEST_F(KeyValueStoreTest, AnEmptyFileBecomesAStore) {
     EXPECT_FALSE(fs::exists(dir_.path() / "store.db.corrupt-1"));
 }
 
-// A place that cannot hold the store is left alone; the game goes on in memory.
-TEST_F(KeyValueStoreTest, AnUnusableLocationFallsBackToMemory) {
+// A place that cannot hold the store is left alone; the game goes on with its
+// values in memory and tries the place again later.
+TEST_F(KeyValueStoreTest, AnUnusableLocationKeepsValuesInMemory) {
     const fs::path fileAsFolder = dir_.path() / "file";
     writeBytes(fileAsFolder, "not a folder");
     const fs::path folderAsStore = dir_.path() / "folder";
@@ -276,10 +277,12 @@ TEST_F(KeyValueStoreTest, AnUnusableLocationFallsBackToMemory) {
         log::clearRecent();
         KeyValueStore store;
         EXPECT_FALSE(store.open(dataDir));
-        EXPECT_TRUE(store.inMemory());
+        EXPECT_FALSE(store.writable());
         EXPECT_TRUE(log::recentContains("Cannot open the store"));
-        EXPECT_TRUE(store.setInt("KeyCount", 2));
+        EXPECT_FALSE(store.setInt("KeyCount", 2));
         EXPECT_EQ(store.getInt("KeyCount"), 2);
+        EXPECT_FALSE(store.flush());
+        EXPECT_EQ(store.unsavedCount(), 1u);
     }
     EXPECT_EQ(readBytes(fileAsFolder), "not a folder");
     EXPECT_TRUE(fs::is_directory(folderAsStore / "store.db"));
