@@ -107,6 +107,9 @@ bool SdlInput::handle(const SDL_Event& e, Input& input, int width, int height) {
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
+            // A touchpad's fingers steer the mouse pointer; their positions are
+            // on the pad, not on the screen, so only touch screens touch the UI.
+            if (SDL_GetTouchDeviceType(e.tfinger.touchId) != SDL_TOUCH_DEVICE_DIRECT) return true;
             const int64_t fid = static_cast<int64_t>(e.tfinger.fingerId);
             auto it = fingers_.find(fid);
             if (e.type == SDL_FINGERDOWN && it == fingers_.end()) it = fingers_.emplace(fid, nextFinger_++).first;

@@ -23,6 +23,12 @@ void Input::releaseAll() {
     }
 }
 
+void Input::dropFrame() {
+    pressed_.fill(false);
+    released_.fill(false);
+    pointerFrame_.clear();
+}
+
 void Input::beginFrame(World&) {
     pressed_.fill(false);
     released_.fill(false);

@@ -51,6 +51,9 @@ public:
     std::function<bool(const std::string& path, ButtonAction)> buttonRouter;
     /// Forget everything held (the app went to the background).
     void releaseAll();
+    /// Forgets this frame's presses and pointer events (something else took
+    /// them, e.g. a full-screen ad's own loop); what is held stays held.
+    void dropFrame();
 
     void beginFrame(World&) override;
 

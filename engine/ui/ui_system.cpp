@@ -112,6 +112,18 @@ void UISystem::dispatch(World& world) {
     const int64_t frame = world.time().frameCount();
     if (dispatched_ == frame) return;
     dispatched_ = frame;
+    Input* input = world.system<Input>();
+    // A copy: handlers may feed the input again.
+    const std::vector<PointerEvent> events = input ? input->pointerEvents() : std::vector<PointerEvent>{};
+    // A press belongs to what the player saw under the pointer when it went
+    // down: every press of this frame is judged against the screen as the last
+    // frame left it, before a click of this frame opens or moves anything.
+    std::vector<DownHit> downs(events.size());
+    for (size_t i = 0; i < events.size(); ++i) {
+        if (events[i].phase != PointerPhase::Down) continue;
+        const Hit hit = hitTest(world, events[i].ui);
+        downs[i] = {Ref<Button>(hit.button), Ref<ScrollView>(hit.scroll), hit.object != nullptr};
+    }
     auto routed = std::move(routed_);
     routed_.clear();
     for (auto& r : routed) {
@@ -120,14 +132,10 @@ void UISystem::dispatch(World& world) {
         if (r.action != ButtonAction::Up) b->pointerDown(kScriptPointer);
         if (r.action != ButtonAction::Down) b->pointerUp(kScriptPointer, true);
     }
-    if (auto* input = world.system<Input>()) {
-        // A copy: handlers may feed the input again.
-        const auto events = input->pointerEvents();
-        for (const PointerEvent& e : events) pointer(world, e);
-    }
+    for (size_t i = 0; i < events.size(); ++i) pointer(events[i], events[i].phase == PointerPhase::Down ? &downs[i] : nullptr);
 }
 
-void UISystem::pointer(World& world, const PointerEvent& e) {
+void UISystem::pointer(const PointerEvent& e, const DownHit* down) {
     auto it = std::find_if(captures_.begin(), captures_.end(), [&](const Capture& c) { return c.id == e.id; });
     if (e.phase == PointerPhase::Down) {
         if (it != captures_.end()) {
@@ -136,10 +144,11 @@ void UISystem::pointer(World& world, const PointerEvent& e) {
             if (ScrollView* s = it->scroll.get(); s && it->dragging) s->endDrag();
             captures_.erase(it);
         }
-        const Hit hit = hitTest(world, e.ui);
-        if (!hit.object) return;
-        Capture c{e.id, Ref<Button>(hit.button), Ref<ScrollView>(hit.scroll), e.ui, e.ui, false};
-        if (hit.button) hit.button->pointerDown(e.id);
+        if (!down || !down->any) return;
+        Capture c{e.id, down->button, down->scroll, e.ui, e.ui, false};
+        // What an earlier event of this frame hid takes nothing.
+        if (Button* b = c.button.get(); b && !b->pointerDown(e.id)) c.button.reset();
+        if (ScrollView* s = c.scroll.get(); s && !s->isActiveAndEnabled()) c.scroll.reset();
         captures_.push_back(c);
         return;
     }

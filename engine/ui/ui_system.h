@@ -44,7 +44,13 @@ public:
     Hit hitTest(World& world, Vec2 ui);
 
 private:
-    void pointer(World& world, const PointerEvent& e);
+    /// What a press hit, judged before this frame's handlers changed the screen.
+    struct DownHit {
+        Ref<Button> button;
+        Ref<ScrollView> scroll;
+        bool any = false;
+    };
+    void pointer(const PointerEvent& e, const DownHit* down);
     World& world_;
     int64_t dispatched_ = -1;
     struct Routed {

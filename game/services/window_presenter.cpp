@@ -100,11 +100,14 @@ void WindowPresenter::start(const platform::Presentation& presentation) {
                 else if (!isForm()) clicked = true;  // a tap on the ad itself
             }
             if (close) {
+                // The closing press was the ad's: the game's frame that resumes must not see it.
+                input->dropFrame();
                 finish({remaining() <= 0, clicked});
                 return;
             }
         }
         if (remaining() <= 0) {
+            if (input) input->dropFrame();
             finish({true, clicked});
             return;
         }

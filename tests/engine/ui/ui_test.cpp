@@ -190,6 +190,60 @@ TEST(Button, PanelsOnTopTakeTheTouchAndHiddenButtonsLetGo) {
     EXPECT_FALSE(left->isPressed()) << "the panel over it takes the touch";
 }
 
+// A press belongs to the button under the pointer when it went down: a button
+// that a click opens, or that moves, under the pointer takes nothing from it.
+TEST(Button, APressStaysWithWhatWasUnderThePointerWhenItWentDown) {
+    Ui f;
+    eng::Button* play = f.button("BtnPlay", {0, 0});
+    eng::Button* level = f.button("Level8", {10, 10});  // the next screen's button, under the same point
+    f.set(*play, {{"onClick", call("LeftClick")}});
+    f.set(*level, {{"onPress", call("JumpDown")}, {"onClick", call("Jump")}});
+    level->gameObject().setActive(false);
+    play->onClickCallback = [&] {
+        play->gameObject().setActive(false);
+        level->gameObject().setActive(true);
+    };
+    auto reset = [&] {
+        f.rec->calls.clear();
+        level->gameObject().setActive(false);
+        play->gameObject().setActive(true);
+        f.frame();
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::vector<PointerPhase>> frames;  // the pointer's events, frame by frame
+    } cases[] = {
+        {"release a frame later", {{PointerPhase::Down}, {PointerPhase::Up}}},
+        {"press and release in one frame", {{PointerPhase::Down, PointerPhase::Up}}},
+        {"a double click inside one frame", {{PointerPhase::Down, PointerPhase::Up, PointerPhase::Down, PointerPhase::Up}}},
+    };
+    for (const Case& c : cases) {
+        reset();
+        for (const auto& events : c.frames) {
+            for (PointerPhase p : events) f.finger(1, p, {5, 5});
+            f.frame();
+        }
+        EXPECT_EQ(f.rec->calls, (std::vector<std::string>{"LeftClick"})) << c.name;
+        EXPECT_FALSE(level->isPressed()) << c.name;
+    }
+
+    // Held on empty space while a button slides under the pointer: nothing.
+    reset();
+    f.finger(2, PointerPhase::Down, {400, 0});
+    f.frame();
+    play->gameObject().transform().setLocalPosition({400, 0, 0});
+    f.frame();
+    f.finger(2, PointerPhase::Up, {400, 0});
+    f.frame();
+    EXPECT_TRUE(f.rec->calls.empty());
+    // A new press there does click it.
+    f.finger(3, PointerPhase::Down, {400, 0});
+    f.frame();
+    f.finger(3, PointerPhase::Up, {400, 0});
+    f.frame();
+    EXPECT_EQ(f.rec->calls, (std::vector<std::string>{"LeftClick"}));
+}
+
 TEST(ScrollView, CentresOnAGivenChildAndOnTheNearestAfterADrag) {
     Ui f;
     GameObject* viewObj = f.world.createObject("Scroll", &f.canvas->transform());

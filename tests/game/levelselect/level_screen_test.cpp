@@ -9,6 +9,8 @@
 
 #include "engine/core/log.h"
 #include "engine/core/tween.h"
+#include "engine/input/input_script.h"
+#include "engine/ui/button.h"
 #include "game/levelselect/group_level.h"
 #include "game/levelselect/panel_select_level.h"
 #include "game/levelselect/select_level.h"
@@ -129,6 +131,28 @@ TEST(LevelScreen, NextAndPreviousCountFromTheLastOnCenterNotFromDrags) {
     EXPECT_EQ(s.CurrentGrouplevel->IDGroup, 0);
     g.tap(kScreen + "/BtnNext");
     EXPECT_EQ(g.centred(), 1) << "Next counts from the last OnCenter";
+}
+
+// The window fault a new player met: the click on Play also pressed the level
+// button that the click put under the pointer, and its unlock dialog opened.
+TEST(LevelScreen, TheTapOnPlayDoesNotPressTheLevelButtonItOpensUnderThePointer) {
+    LevelScreen g;
+    g.pref().KeyCount(1);
+    g.at("HiddenStarterPanel/panelStarter").setActive(false);
+    const eng::Vec2 play = g.at("Canvas/PanelMainmenu/PanelMain1/BtnPlay").transform().position().xy();
+    const std::string tapAtPlay = std::to_string(play.x) + "," + std::to_string(play.y);
+    // A pointer tap on Play: down in one frame, the release (which opens the screen) in the next.
+    auto* script = g.world.addSystem(std::make_unique<eng::InputScript>(
+        eng::InputScript::parse("0 drag " + tapAtPlay + " " + tapAtPlay + " 1\n", "click.txt")));
+    script->bind(*g.input);
+    script->setOrigin(g.world.time().frameCount());
+    g.seconds(0.5);
+    ASSERT_TRUE(g.shown(kScreen));
+    const eng::Button* under = g.uiSystem().hitTest(g.world, play).button;
+    ASSERT_TRUE(under);
+    ASSERT_EQ(under->gameObject().name, "Level 8") << "the scene still puts a locked level under the Play button";
+    EXPECT_FALSE(g.on(g.screen().PanelUnlockLevel));
+    EXPECT_EQ(g.pref().KeyCount(), 1);
 }
 
 TEST(LevelScreen, UnlockLevelDialogSpendsOneKeyOrOpensTheKeyShop) {
