@@ -258,10 +258,9 @@ void PlayerControl::EventControl(eng::SkeletonAnimation&, const eng::AnimationEv
         if (eng::SkeletonAnimation* a = anim.get()) a->setAnimation(0, jump2, false);
     } else if (e.name == Endidle) {
         randomIdle();  // idles chain one after another
-    } else if (e.name == footstep1) {
-        PlaySound(Audiofootstep1);
-    } else if (e.name == footstep2) {
-        PlaySound(Audiofootstep2);
+    } else if (e.name == footstep1 || e.name == footstep2) {
+        // A dead character is not heard running behind the lose jingle; a merely invisible one is.
+        if (!live_.lost) PlaySound(e.name == footstep1 ? Audiofootstep1 : Audiofootstep2);
     }
 }
 
@@ -358,6 +357,7 @@ void PlayerControl::Lose() {
     }
     if (Map* m = currentMap()) m->CheckSafePos(transform().localPosition().x);
     if (GameplayControl* g = gameplay()) g->_isStart = false;
+    live_.lost = true;
     if (eng::SkeletonAnimation* a = anim.get()) a->visible = false;
     if (eng::GameObject* image = ImageDie.get()) {
         image->setActive(true);

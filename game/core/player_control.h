@@ -185,5 +185,7 @@ private:
         std::vector<eng::Collider*> scratch;
         /// The body's authored gravity scale, whose sign Opposite sets.
         float gravityMagnitude = 1;
+        /// Lose took this character: its hidden run animation makes no footsteps.
+        bool lost = false;
     } live_;
 };

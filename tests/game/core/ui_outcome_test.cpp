@@ -133,3 +133,26 @@ TEST(UIWinReplay, ReplayFromTheFrozenWinPanelPlaysOnAndASecondWinBooksNothing) {
     EXPECT_EQ(labelText(s.play().LabelKeyCollect), "0");
     EXPECT_EQ(GamePref::_instance->KeyCount(), 2);
 }
+
+// The run animation goes on under a held button after the death; its steps
+// must not be heard behind the lose jingle. An invisible, live character is.
+TEST(UILoseFootsteps, ADeadCharacterMakesNoFootstepsAnInvisibleOneDoes) {
+    GameScene s;
+    s.enterLevel(1);
+    PlayerControl& p = *s.player();
+    auto footsteps = [&] {
+        int n = 0;
+        for (const eng::AudioPlay* play : s.audio().playsOf(*p._audio))
+            n += play->clip == "footstep1" || play->clip == "footstep2";
+        return n;
+    };
+    p.PlayerInvisible();
+    ASSERT_TRUE(s.uiSystem().route("Canvas/PanelIngame/BtnRight", eng::ButtonAction::Down));
+    s.seconds(0.8);
+    const int whileInvisible = footsteps();
+    EXPECT_GE(whileInvisible, 3) << "one step every 0.2 s of running";
+    p.Lose();
+    s.seconds(0.9);
+    EXPECT_EQ(p.anim->current(0), "Run") << "the hidden character still runs under the held button";
+    EXPECT_EQ(footsteps(), whileInvisible);
+}
