@@ -1,7 +1,12 @@
 #include "game/core/camera_follow.h"
 
+#include <algorithm>
+
 #include "engine/core/world.h"
+#include "engine/render/camera.h"
 #include "engine/render/renderer.h"
+#include "game/core/gameplay_control.h"
+#include "game/core/map.h"
 
 eng::Ref<CameraFollow> CameraFollow::_instance;
 
@@ -47,9 +52,47 @@ void CameraFollow::onCreate() {
         return;
     }
     _instance = this;
+    if (auto* cam = getComponent<eng::Camera>()) wideCamSize_ = cam->orthographicSize;
     const eng::ScreenSize s = eng::screenSize(world());
+    measuredWidth_ = s.width;
+    measuredHeight_ = s.height;
     MeasureScreen(static_cast<float>(s.width), static_cast<float>(s.height));
     Init();
+}
+
+void CameraFollow::CheckScreen() {
+    const eng::ScreenSize s = eng::screenSize(world());
+    if (s.width == measuredWidth_ && s.height == measuredHeight_) return;
+    measuredWidth_ = s.width;
+    measuredHeight_ = s.height;
+    const float oldRatio = CameraRatio;
+    MeasureScreen(static_cast<float>(s.width), static_cast<float>(s.height));
+    if (CameraRatio == oldRatio) return;
+    GameplayControl* play = GameplayControl::_instance.get();
+    Map* map = play ? play->CurrentMap.get() : nullptr;
+    // A level that has handed its values over adapts them; otherwise the
+    // camera waits at the start position of the new shape.
+    if (!map || !map->ScreenChanged()) Init();
+}
+
+void CameraFollow::Retune(float _CameraLimit, float _CameraMinLimit, eng::Vec3 _Pos1, eng::Vec3 _Pos2,
+                          eng::Vec3 _Pos3, eng::Vec3 _Pos4, float _PosXCanSwitch) {
+    CameraLimit = _CameraLimit;
+    CameraMinLimit = _CameraMinLimit;
+    Pos1 = _Pos1;
+    Pos2 = _Pos2;
+    Pos3 = _Pos3;
+    Pos4 = _Pos4;
+    PosXCanSwitch = _PosXCanSwitch;
+    eng::GameObject* target = Target.get();
+    // Full follow and the switch positions place the camera themselves on the next frame.
+    if (FollowFull || SwitchCamera || !FollowPlayer || !target) return;
+    // Where following would have left the camera at this shape: on the player,
+    // or at the bound the player stands beyond.
+    const float lower = FollowAllTime ? CameraMinLimit : -DifferentPos;
+    const float x = std::min(std::max(target->transform().position().x, lower), CameraLimit);
+    const eng::Vec3 cam = transform().position();
+    transform().setPosition({x, cam.y, kDepth});
 }
 
 void CameraFollow::MeasureScreen(float width, float height) {
@@ -98,6 +141,7 @@ void CameraFollow::StepToward(eng::Vec3 p) {
 }
 
 void CameraFollow::lateUpdate() {
+    CheckScreen();
     eng::GameObject* target = Target.get();
     if (FollowFull) {
         if (target) {

@@ -53,13 +53,25 @@ public:
     void Init();
     /// Re-measures the ratio (creation does this; tests and screen changes call it).
     void MeasureScreen(float width, float height);
+    /// The level's values for a new screen ratio, mid-level: limits and switch
+    /// positions change, what the camera has done so far (fixed point, pit
+    /// depth, switch position) stays, and the camera stands where the new
+    /// limits put it.
+    void Retune(float _CameraLimit, float _CameraMinLimit, eng::Vec3 _Pos1, eng::Vec3 _Pos2, eng::Vec3 _Pos3,
+                eng::Vec3 _Pos4, float _PosXCanSwitch);
+    /// The camera's orthographic size as the scene gives it (the size for screens that are not narrow).
+    float WideCamSize() const { return wideCamSize_; }
 
     void onCreate() override;
     void lateUpdate() override;
 
 private:
+    /// Follows a change of the screen's size (a resized window).
+    void CheckScreen();
     /// One 0.2-unit step toward `p` (exactly there when within reach).
     void StepToward(eng::Vec3 p);
     void FollowMode(eng::Vec3 t);
     void FixedPoint();
+    float wideCamSize_ = 5;
+    int measuredWidth_ = 0, measuredHeight_ = 0;
 };

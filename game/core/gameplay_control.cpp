@@ -103,6 +103,8 @@ void GameplayControl::SelectLevel(int ID) {
         return;
     }
     destroyChildren(world(), ParentLevel.get());
+    // Each attempt starts without the down button: the player shows it over pipes and at the finish.
+    deactivate(BtnDown);
     world().instantiate(*PrefabsMap[ID - 1], &ParentLevel->transform());
     if (GameUI* ui = GameUI::_instance.get(); ui && ui->PanelIngame) ui->SetActivePanelUI(ui->PanelIngame->name);
     if (Music* music = Music::_instance.get()) music->ChangeMusicBg();

@@ -87,23 +87,41 @@ void Map::onCreate() {
 
 void Map::start() { invoke("Delay", 0.2f); }
 
-void Map::Delay() {
+void Map::AdaptCamera() {
     CameraFollow* follow = CameraFollow::_instance.get();
     const float ratio = follow ? follow->CameraRatio : kWideRatio;
     const float different = follow ? follow->DifferentPos : 0.0f;
+    const AuthoredCamera& a = *authored_;
+    CameraLimit = a.CameraLimit;
+    CameraMinLimit = a.CameraMinLimit;
+    PosXCanSwitch = a.PosXCanSwitch;
+    Pos1 = a.Pos1;
+    Pos2 = a.Pos2;
+    Pos3 = a.Pos3;
+    Pos4 = a.Pos4;
+    eng::Camera* cam = eng::Camera::main(world());
     if (ratio < 1.5f) {
         CameraLimit += different;
         CameraMinLimit -= different;
         Pos1 += eng::Vec3(-2, ChangeYSwitchCamera, 0);
         Pos2 += eng::Vec3(0, ChangeYSwitchCamera, 0);
         Pos3 += eng::Vec3(-2, 0, 0);
-        if (eng::Camera* cam = eng::Camera::main(world())) cam->orthographicSize = newCamSize;
+        if (cam) cam->orthographicSize = newCamSize;
         if (ChangePosXCanSwitch) PosXCanSwitch -= 2;
-    } else if (ratio >= 2.0f) {
-        CameraLimit -= ratio;
-        CameraMinLimit -= ratio;
+    } else {
+        // A screen that was narrow a moment ago gets the scene's own size back.
+        if (cam && follow) cam->orthographicSize = follow->WideCamSize();
+        if (ratio >= 2.0f) {
+            CameraLimit -= ratio;
+            CameraMinLimit -= ratio;
+        }
     }
-    if (follow) {
+}
+
+void Map::Delay() {
+    if (!authored_) authored_ = AuthoredCamera{CameraLimit, CameraMinLimit, PosXCanSwitch, Pos1, Pos2, Pos3, Pos4};
+    AdaptCamera();
+    if (CameraFollow* follow = CameraFollow::_instance.get()) {
         PlayerControl* player = currentPlayer();
         follow->SetParameter(FollowY, FollowAllTime, FollowFull, player ? &player->gameObject() : nullptr,
                              CameraLimit, CameraMinLimit, PosFixedCam, TargetFixedCam, SwitchCamera, Pos1, Pos2,
@@ -111,6 +129,14 @@ void Map::Delay() {
     }
     CheckHealthBarBoss();
     if (Type == TypeMap::DonotJump) startRoutine(CoundownTimeToWin());
+}
+
+bool Map::ScreenChanged() {
+    if (!authored_) return false;
+    AdaptCamera();
+    if (CameraFollow* follow = CameraFollow::_instance.get())
+        follow->Retune(CameraLimit, CameraMinLimit, Pos1, Pos2, Pos3, Pos4, PosXCanSwitch);
+    return true;
 }
 
 void Map::CheckHealthBarBoss() {

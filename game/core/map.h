@@ -4,6 +4,7 @@
 // boss health, the do-not-jump countdown), the shooting limits, the revive
 // points and two ground groups that items and switch blocks act on.
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -92,6 +93,10 @@ public:
 
     /// Screen adaptation, camera hand-over, boss bar, countdown (0.2 s after the first frame).
     void Delay();
+    /// The screen's shape changed: the camera values are worked out again from
+    /// the level's authored ones for the new ratio and handed to the camera.
+    /// False when the level has not handed its values over yet (Delay will).
+    bool ScreenChanged();
     /// Builds the boss bar under Killboss.
     void CheckHealthBarBoss();
     /// A coin was picked up: the coin rule.
@@ -112,4 +117,15 @@ public:
     void onCreate() override;
     void start() override;
     void lateUpdate() override;
+
+private:
+    /// The camera values as the level gives them, before any screen adapted them.
+    struct AuthoredCamera {
+        float CameraLimit, CameraMinLimit, PosXCanSwitch;
+        eng::Vec3 Pos1, Pos2, Pos3, Pos4;
+    };
+    /// Sets the camera fields from `authored_` for the camera's ratio, and the camera's size.
+    void AdaptCamera();
+    /// Taken when Delay first adapts the values, so no screen adjusts them twice.
+    std::optional<AuthoredCamera> authored_;
 };
