@@ -20,7 +20,9 @@ TRAPLINE_REGISTER(SpecialGround) {
     t.field("alwaytrigger", &SpecialGround::alwaytrigger);
     t.field("spawnImmotalEnemy", &SpecialGround::spawnImmotalEnemy);
     t.field("spawnedEnemy", &SpecialGround::spawnedEnemy);
+    t.field("Board", &SpecialGround::Board);
     t.method("CheckCollision", &SpecialGround::CheckCollision);
+    t.method("ShowBoard", &SpecialGround::ShowBoard);
 }
 
 namespace {
@@ -47,6 +49,11 @@ void SpecialGround::CheckCollision() {
         enemyDrop(EnemyLeftMove);
     }
     if (ChangeToBoardGround) Types = GroundType::BoardGround;
+}
+
+void SpecialGround::ShowBoard() {
+    if (auto* r = getComponent<eng::SpriteRenderer>()) r->sprite = SpriteChange;
+    if (eng::GameObject* board = Board.get(); board && !board->activeSelf()) board->setActive(true);
 }
 
 void SpecialGround::useUp() {

@@ -62,9 +62,13 @@ public:
     bool spawnImmotalEnemy = false;
     /// The block is spent: its one-time action has happened.
     bool spawnedEnemy = false;
+    /// The board a BoardGround shows.
+    eng::Ref<eng::GameObject> Board;
 
     /// Head reveal, called while the player's head ray meets the block on the way up.
     void CheckCollision();
+    /// Board look and board shown (a BoardGround hit enough, or run into by a shell).
+    void ShowBoard();
 
 private:
     void useUp();

@@ -7,7 +7,17 @@ eng::Ref<EnemyPrefabs> EnemyPrefabs::_instance;
 TRAPLINE_REGISTER(EnemyPrefabs) {
     t.field("PrefabsEnemybasic", &EnemyPrefabs::PrefabsEnemybasic);
     t.field("PrefabsEnemyImmotal", &EnemyPrefabs::PrefabsEnemyImmotal);
+    t.field("PrefabsItemInvisible", &EnemyPrefabs::PrefabsItemInvisible);
     t.field("Coin", &EnemyPrefabs::Coin);
+    t.field("PrefabsChangeAllToCoin", &EnemyPrefabs::PrefabsChangeAllToCoin);
+    t.field("ItemBomb", &EnemyPrefabs::ItemBomb);
+    t.field("GiantItem", &EnemyPrefabs::GiantItem);
+    t.field("GiantMushRoomItem", &EnemyPrefabs::GiantMushRoomItem);
+    t.field("FlipItem", &EnemyPrefabs::FlipItem);
+    t.field("Growth", &EnemyPrefabs::Growth);
+    t.field("Ta", &EnemyPrefabs::Ta);
+    t.field("Sung", &EnemyPrefabs::Sung);
+    t.field("Key", &EnemyPrefabs::Key);
 }
 
 void EnemyPrefabs::onCreate() {

@@ -149,14 +149,37 @@ sprite('enemy_shell', 128, 104, SHELL_PPU, SHELL_PIVOT, 'enemy', note='shell ene
 sprite('enemy_shell_2', 128, 104, SHELL_PPU, SHELL_PIVOT, 'enemy', note='shell enemy, step frame')(lambda c: _shell_enemy(c, 1))
 sprite('enemy_shell_trap', 128, 104, SHELL_PPU, SHELL_PIVOT, 'enemy', note='spiked shell enemy that cannot be stomped')(
     lambda c: _shell_enemy(c, 0, True))
+sprite('enemy_shell_trap_2', 128, 104, SHELL_PPU, SHELL_PIVOT, 'enemy', note='spiked shell enemy, step frame')(
+    lambda c: _shell_enemy(c, 1, True))
 
 
-@sprite('enemy_shell_hide', 112, 72, SHELL_PPU, FEET, 'enemy', note='shell enemy hiding in its shell (kickable)')
-def enemy_shell_hide(c):
-    c.fill(Box(-0.6, 0.04, 0.6, 0.24, 0.08), INK)
-    for x in (-0.12, 0.12):
-        c.fill(Ellipse(x, 0.14, 0.06, 0.05), WHITE)
-    _shell(c, 0.0, 0.2)
+def _shell_hide(c, spikes=False):
+    # Hidden in its shell it keeps the walking enemy's height (1.5), so a stomp
+    # still lands on what the player sees: a tall dome over a dark rim.
+    base, top = 0.16, 1.42
+    dome = Ellipse(0.0, base, 0.7, top - base) & Box(-2, base, 2, 2)
+    if spikes:
+        sp = []
+        for a in (-62, -30, 0, 30, 62):
+            t = math.radians(a)
+            x, y = 0.66 * math.sin(t), base + (top - base - 0.04) * math.cos(t)
+            sp.append(Polygon([(-0.11, -0.05), (0.11, -0.05), (0.0, 0.24)]).grow(0.01).rotated(-a).moved(x, y))
+        c.fill(Union(*sp), INK)
+    c.fill(Box(-0.62, 0.02, 0.62, 0.24, 0.08), INK)
+    c.fill(dome, WALKER)
+    cells = Union(*[Polygon([(x - 0.17, y), (x - 0.08, y + 0.15), (x + 0.08, y + 0.15), (x + 0.17, y),
+                             (x + 0.08, y - 0.15), (x - 0.08, y - 0.15)]).grow(-0.012)
+                    for x, y in ((0.0, 0.98), (-0.34, 0.62), (0.34, 0.62), (0.0, 0.5))])
+    c.fill(cells & dome.grow(-0.07), WALKER_DARK)
+    c.fill(Box(-0.76, base - 0.1, 0.76, base + 0.08, 0.09), BAND)
+    for x in (-0.14, 0.14):
+        c.fill(Ellipse(x, 0.1, 0.06, 0.045), WHITE)
+
+
+sprite('enemy_shell_hide', 112, 108, SHELL_PPU, FEET, 'enemy', note='shell enemy hiding in its shell (kickable)')(
+    lambda c: _shell_hide(c))
+sprite('enemy_shell_trap_hide', 112, 108, SHELL_PPU, FEET, 'enemy', note='spiked shell hiding (never kick it)')(
+    lambda c: _shell_hide(c, True))
 
 
 # ---------------------------------------------------------------- flyer
@@ -188,6 +211,12 @@ def _flyer(c, up, colour=FLYER, dark=FLYER_DARK):
 
 sprite('enemy_flyer', 144, 128, FLY_PPU, FEET, 'enemy', note='flying enemy, wings up')(lambda c: _flyer(c, True))
 sprite('enemy_flyer_2', 144, 128, FLY_PPU, FEET, 'enemy', note='flying enemy, wings down')(lambda c: _flyer(c, False))
+
+
+@sprite('enemy_aura', 80, 80, 64, (0.5, 0.5), 'enemy', note="giant fly's aura: radius 0.6 local units, pale")
+def enemy_aura(c):
+    c.fill(Circle(0, 0, 0.6), FLYER, 0.16)
+    c.fill(Circle(0, 0, 0.6) - Circle(0, 0, 0.56), FLYER, 0.35)
 
 
 # ---------------------------------------------------------------- bosses
@@ -246,6 +275,14 @@ def health_segment(c):
 @sprite('health_segment_empty', 24, 32, group='enemy', note='one boss health point in the bar, lost')
 def health_segment_empty(c):
     c.fill(Box(-0.16, -0.22, 0.16, 0.22, 0.06), INK, 0.35)
+
+
+@sprite('health_bar_note', 64, 26, group='enemy', note='one boss health note of the bar: 1 unit wide, stretched per health')
+def health_bar_note(c):
+    c.fill(Box(-0.5, -0.2, 0.5, 0.2, 0.1), BOSS_DARK)
+    c.fill(Box(-0.46, -0.14, 0.46, 0.17, 0.08), BOSS)
+    c.fill(Box(-0.4, 0.06, 0.4, 0.13, 0.035), '#DC7A61')
+    c.fill(heart(0, -0.01, 0.085), WHITE)
 
 
 @sprite('bullet', 20, 20, group='item', note="player's shot")
