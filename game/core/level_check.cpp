@@ -223,6 +223,8 @@ std::vector<Violation> checkLevel(const eng::Prefab& level, const std::string& f
     walk(root, [&](const eng::GameObject& o) {
         if (o.getComponent<SpawnPlayer>()) spawns.push_back(&o);
         if (const Enemy* e = o.getComponent<Enemy>(); e && (e->Types == EnemyType::Boss || e->Types == EnemyType::SuperBoss)) ++bosses;
+        // Enemies walk away from where they stand: no surface to count on.
+        if (o.getComponent<Enemy>()) return;
         for (const eng::Collider* c : o.getComponents<eng::Collider>()) {
             if (!c->enabled()) continue;
             auto b = boundsOf(*c);
