@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "engine/app/app_lifecycle.h"
+#include "engine/app/window_stats.h"
 #include "engine/core/boot.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -16,8 +17,6 @@ namespace eng {
 
 namespace {
 
-// Taken while the program starts, for the time to the first drawn frame.
-const auto kProcessStart = std::chrono::steady_clock::now();
 WindowHost* g_current = nullptr;
 
 double seconds(uint64_t ticks) { return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency()); }
@@ -62,6 +61,8 @@ void WindowHost::attach(World& world) {
     renderer_ = r;
     rendererAlive_ = r->lifeToken();
     r->attachWindow(window_, vsyncWanted_);
+    SDL_RendererInfo info{};
+    if (r->windowRenderer() && SDL_GetRendererInfo(r->windowRenderer(), &info) == 0) windowStats().renderer = info.name;
 }
 
 void WindowHost::setBackground(World& world, bool background) {
@@ -141,11 +142,10 @@ double WindowHost::beginFrame() {
 
 void WindowHost::present() {
     if (renderer_ && !rendererAlive_.expired() && renderer_->windowRenderer()) SDL_RenderPresent(renderer_->windowRenderer());
-    if (!firstPresented_) {
-        firstPresented_ = true;
-        const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kProcessStart).count();
-        log::info("first frame drawn " + std::to_string(static_cast<int>(ms)) + " ms after start");
-    }
+    WindowStats& stats = windowStats();
+    stats.presentedNow();
+    if (stats.presented == 1)
+        log::info("first frame drawn " + std::to_string(static_cast<int>(stats.firstPresentMs)) + " ms after start");
     // Wait out the rest of the frame at the target rate. A renderer that claims
     // vsync but returned in under half a frame (no display to wait for) is paced too.
     const int fps = world_ ? world_->time().targetFrameRate() : 60;

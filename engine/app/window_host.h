@@ -73,7 +73,6 @@ private:
     bool fullscreen_ = false;
     bool vsyncWanted_ = true;
     bool resumed_ = true;
-    bool firstPresented_ = false;
     uint64_t frameStart_ = 0;
     uint32_t subsystems_ = 0;
 };
