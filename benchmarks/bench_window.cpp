@@ -186,7 +186,8 @@ void windowBenchmark(benchmark::State& state, const std::string& label, const st
     }
 }
 
-const std::vector<std::string> kRenderers = {""};
+// The default (auto), and the GPU path forced, for comparison.
+const std::vector<std::string> kRenderers = {"", "gpu"};
 
 void WindowColdStart(benchmark::State& state) {
     windowBenchmark(state, "start", {"--frames", "1"}, kRenderers[state.range(0)], 7);

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <stdexcept>
 #include <thread>
 
 #include "engine/app/app_lifecycle.h"
@@ -12,6 +13,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/render/renderer.h"
+#include "engine/store/key_value_store.h"
 
 namespace eng {
 
@@ -19,11 +21,30 @@ namespace {
 
 WindowHost* g_current = nullptr;
 
+constexpr const char* kRendererOption = "renderer";
+
 double seconds(uint64_t ticks) { return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency()); }
 
 }  // namespace
 
+bool renderPathFromOptions(const BootOptions& options, RenderPath& path, std::string& problem) {
+    path = RenderPath::Auto;
+    if (auto it = options.extra.find(kRendererOption); it != options.extra.end()) {
+        if (enumFromName(it->second, path)) return true;
+        problem = "--renderer needs auto, gpu or software, got '" + it->second + "'";
+        return false;
+    }
+    const std::string stored = KeyValueStore::current().getString(kRendererSetting, "auto");
+    if (!enumFromName(stored, path)) {
+        log::warning("the \"" + std::string(kRendererSetting) + "\" setting '" + stored + "' is not auto, gpu or software: auto");
+        path = RenderPath::Auto;
+    }
+    return true;
+}
+
 WindowHost::WindowHost(const BootOptions& options) {
+    std::string problem;
+    if (!renderPathFromOptions(options, renderPath_, problem)) log::warning(problem + "; auto");
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -60,9 +81,8 @@ void WindowHost::attach(World& world) {
     if (r == renderer_ && !rendererAlive_.expired()) return;
     renderer_ = r;
     rendererAlive_ = r->lifeToken();
-    r->attachWindow(window_, vsyncWanted_);
-    SDL_RendererInfo info{};
-    if (r->windowRenderer() && SDL_GetRendererInfo(r->windowRenderer(), &info) == 0) windowStats().renderer = info.name;
+    r->attachWindow(window_, vsyncWanted_, renderPath_);
+    windowStats().renderer = r->windowDriver();
 }
 
 void WindowHost::setBackground(World& world, bool background) {
@@ -101,10 +121,13 @@ void WindowHost::handle(World& world, const SDL_Event& e) {
                 case SDL_WINDOWEVENT_MAXIMIZED: minimized_ = false; break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     if (renderer_ && !rendererAlive_.expired()) {
-                        int w = 0, h = 0;
-                        if (renderer_->windowRenderer()) SDL_GetRendererOutputSize(renderer_->windowRenderer(), &w, &h);
-                        else SDL_GetWindowSize(window_, &w, &h);
-                        if (w > 0 && h > 0) renderer_->setScreenSize(w, h);
+                        if (renderer_->windowRenderer()) {
+                            renderer_->windowResized();
+                        } else {
+                            int w = 0, h = 0;
+                            SDL_GetWindowSize(window_, &w, &h);
+                            if (w > 0 && h > 0) renderer_->setScreenSize(w, h);
+                        }
                     }
                     break;
                 default: break;
@@ -141,7 +164,7 @@ double WindowHost::beginFrame() {
 }
 
 void WindowHost::present() {
-    if (renderer_ && !rendererAlive_.expired() && renderer_->windowRenderer()) SDL_RenderPresent(renderer_->windowRenderer());
+    if (renderer_ && !rendererAlive_.expired()) renderer_->present();
     WindowStats& stats = windowStats();
     stats.presentedNow();
     if (stats.presented == 1)
@@ -183,6 +206,15 @@ int runWindowLoop(World& world, const BootOptions& options) {
 
 namespace {
 const bool kBooted = [] {
+    boot::addOption(kRendererOption,
+                    "auto|gpu|software  how the window draws (default: the \"Renderer\" setting, else auto: "
+                    "the GPU unless its GL driver is a software rasteriser)");
+    // A wrong value is a mistake on the command line: say so before anything runs.
+    boot::addHook(0, "renderer option", [](World&, const BootOptions& o) {
+        RenderPath path;
+        std::string problem;
+        if (!renderPathFromOptions(o, path, problem)) throw std::invalid_argument(problem);
+    });
     boot::setWindowLoop([](World& world, const BootOptions& o) { return runWindowLoop(world, o); });
     return true;
 }();

@@ -16,8 +16,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "engine/app/sdl_input.h"
+#include "engine/render/render_path.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -72,10 +74,16 @@ private:
     bool focused_ = true;
     bool fullscreen_ = false;
     bool vsyncWanted_ = true;
+    RenderPath renderPath_ = RenderPath::Auto;
     bool resumed_ = true;
     uint64_t frameStart_ = 0;
     uint32_t subsystems_ = 0;
 };
+
+/// The renderer a window run asks for: --renderer, else the "Renderer" setting
+/// (a stored value that is not a path name counts as auto, with a log line).
+/// False, with `problem` set, when --renderer names no path.
+bool renderPathFromOptions(const BootOptions& options, RenderPath& path, std::string& problem);
 
 /// The loop of a windowed run: a WindowHost, then frames until the window
 /// closes (or `options.frames` frames ran). Returns the exit code.

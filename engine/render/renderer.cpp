@@ -93,36 +93,102 @@ std::shared_ptr<FontSet> Renderer::fonts(World& world) {
     return fonts_;
 }
 
-bool Renderer::attachWindow(SDL_Window* window, bool vsync) {
+namespace {
+
+// GL_RENDERER of the current GL context; empty without one.
+std::string glRendererName() {
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(0x1F01 /* GL_RENDERER */) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+}  // namespace
+
+bool Renderer::attachWindow(SDL_Window* window, bool vsync, RenderPath path) {
     detachWindow();
-    Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-    SDL_Renderer* r = SDL_CreateRenderer(window, -1, flags);
-    if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (!r) {
+    window_ = window;
+    if (path == RenderPath::Auto && !gpuDevicePresent()) {
+        log::info("no GPU device: drawing in software");
+        path = RenderPath::Software;
+    }
+    if (path != RenderPath::Software) {
+        SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+        SDL_RendererInfo info{};
+        if (r) SDL_GetRendererInfo(r, &info);
+        const std::string gl = r && std::string_view(info.name).rfind("opengl", 0) == 0 ? glRendererName() : "";
+        if (r && path == RenderPath::Auto && isSoftwareRasterizer(gl)) {
+            log::info("the GL driver is a software rasteriser (" + gl + "): drawing in software");
+            SDL_DestroyRenderer(r);
+        } else if (r) {
+            vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+            log::info(std::string("drawing with the ") + info.name + " renderer" + (gl.empty() ? "" : " on " + gl) +
+                      (vsync_ ? " (vsync)" : ""));
+            windowRenderer_ = r;
+            windowDriver_ = info.name;
+            windowResized();
+            return true;
+        } else {
+            log::warning(std::string("no GPU renderer (") + SDL_GetError() + "): drawing in software");
+        }
+    }
+    return attachSoftware();
+}
+
+bool Renderer::attachSoftware() {
+    // SDL's own pixels for the window (shared memory with the X server), not a
+    // GL texture uploaded every frame.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    const bool first = windowDriver_.empty();
+    windowSurface_ = SDL_GetWindowSurface(window_);
+    windowRenderer_ = windowSurface_ ? SDL_CreateSoftwareRenderer(windowSurface_) : nullptr;
+    if (!windowRenderer_) {
         log::error(std::string("cannot draw into the window: ") + SDL_GetError());
+        windowSurface_ = nullptr;
+        window_ = nullptr;
         return false;
     }
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(r, &info);
-    vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-    log::info(std::string("drawing with the ") + info.name + " renderer" + (vsync_ ? " (vsync)" : ""));
-    window_ = window;
-    windowRenderer_ = r;
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(r, &w, &h);
-    if (w > 0 && h > 0) setScreenSize(w, h);
+    if (first) log::info("drawing with the software renderer");
+    windowDriver_ = "software";
+    setScreenSize(windowSurface_->w, windowSurface_->h);
     return true;
+}
+
+void Renderer::windowResized() {
+    int w = 0, h = 0;
+    if (windowSurface_) SDL_GetWindowSize(window_, &w, &h);
+    else if (windowRenderer_) SDL_GetRendererOutputSize(windowRenderer_, &w, &h);
+    if (w > 0 && h > 0) setScreenSize(w, h);
+}
+
+void Renderer::present() {
+    if (windowSurface_) SDL_UpdateWindowSurface(window_);
+    else if (windowRenderer_) SDL_RenderPresent(windowRenderer_);
 }
 
 void Renderer::detachWindow() {
     windowPainter_.reset();  // its textures go before their renderer
     if (windowRenderer_) SDL_DestroyRenderer(windowRenderer_);
     windowRenderer_ = nullptr;
+    windowSurface_ = nullptr;  // SDL's, freed with the window
+    windowDriver_.clear();
     window_ = nullptr;
     vsync_ = false;
 }
 
 void Renderer::render(World& world) {
+    if (windowSurface_) {
+        // A resized window has new pixels: draw there with a renderer of their own.
+        if (SDL_GetWindowSurface(window_) != windowSurface_) {
+            windowPainter_.reset();
+            SDL_DestroyRenderer(windowRenderer_);
+            windowRenderer_ = nullptr;
+            if (!attachSoftware()) return;
+        }
+        if (!windowPainter_) windowPainter_ = std::make_unique<Painter>(windowRenderer_, fonts(world), windowSurface_);
+        draw(world, *windowPainter_);
+        return;
+    }
     if (windowRenderer_) {
         if (!windowPainter_) windowPainter_ = std::make_unique<Painter>(windowRenderer_, fonts(world));
         draw(world, *windowPainter_);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/system.h"
+#include "engine/render/render_path.h"
 #include "engine/render/view.h"
 
 struct SDL_Renderer;
@@ -67,13 +68,22 @@ public:
     /// surface belongs to the renderer and stays valid until the next call.
     SDL_Surface* drawOffscreen(World& world);
 
-    /// Draws into `window` from now on (accelerated if possible, else software).
-    bool attachWindow(SDL_Window* window, bool vsync);
+    /// Draws into `window` from now on: on the GPU, or in software into the
+    /// window's pixels; `Auto` takes the GPU unless its GL driver is a software rasteriser.
+    bool attachWindow(SDL_Window* window, bool vsync, RenderPath path = RenderPath::Auto);
     /// Back to offscreen drawing; frees the window's renderer.
     void detachWindow();
     /// The window's SDL renderer (null when none is attached).
     SDL_Renderer* windowRenderer() const { return windowRenderer_; }
+    /// The window is drawn by the software renderer into its own pixels.
+    bool windowSoftware() const { return windowSurface_ != nullptr; }
+    /// What draws the window: "software", "opengl", ...; empty when none is attached.
+    const std::string& windowDriver() const { return windowDriver_; }
     bool vsync() const { return vsync_; }
+    /// Shows the window's frame.
+    void present();
+    /// The window changed size: the screen follows it.
+    void windowResized();
 
     /// The fonts of the world's content folder (opened on first use).
     std::shared_ptr<FontSet> fonts(World& world);
@@ -88,6 +98,7 @@ public:
 
 private:
     void collect(GameObject& o, DrawContext& ctx, int& seq);
+    bool attachSoftware();
     struct Item {
         int order;
         int seq;
@@ -103,6 +114,8 @@ private:
     std::unique_ptr<Painter> softPainter_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* windowRenderer_ = nullptr;
+    SDL_Surface* windowSurface_ = nullptr;  // the window's pixels (SDL's), on the software path
+    std::string windowDriver_;
     std::unique_ptr<Painter> windowPainter_;
     bool vsync_ = false;
     std::vector<Item> items_;

@@ -19,6 +19,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/store/key_value_store.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/label.h"
 
@@ -192,6 +193,78 @@ TEST(App, BackgroundSuspendsTheLoopAndReleasesInput) {
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
     EXPECT_FALSE(host.pump(f.world));
+}
+
+TEST(App, RendererComesFromTheOptionThenTheSetting) {
+    struct Case {
+        const char* option;  // null: not given
+        const char* stored;  // null: no setting
+        bool ok;
+        eng::RenderPath path;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, true, eng::RenderPath::Auto},
+        {nullptr, "software", true, eng::RenderPath::Software},
+        {"gpu", "software", true, eng::RenderPath::Gpu},  // the command line wins for this run
+        {"auto", "gpu", true, eng::RenderPath::Auto},
+        {nullptr, "vulkan", true, eng::RenderPath::Auto},  // a stored value that names no path
+        {"fast", nullptr, false, eng::RenderPath::Auto},
+        {"", nullptr, false, eng::RenderPath::Auto},
+    };
+    eng::KeyValueStore store;
+    eng::KeyValueStore::setCurrent(&store);
+    for (const Case& c : cases) {
+        store.deleteAll();
+        if (c.stored) store.setString(eng::kRendererSetting, c.stored);
+        eng::BootOptions o;
+        if (c.option) o.extra["renderer"] = c.option;
+        eng::RenderPath path = eng::RenderPath::Gpu;
+        std::string problem;
+        const std::string what = std::string("option ") + (c.option ? c.option : "-") + ", setting " + (c.stored ? c.stored : "-");
+        EXPECT_EQ(eng::renderPathFromOptions(o, path, problem), c.ok) << what;
+        EXPECT_EQ(path, c.path) << what;
+        EXPECT_EQ(problem.empty(), c.ok) << what;
+    }
+    eng::KeyValueStore::setCurrent(nullptr);
+}
+
+// Without a GPU the window is drawn in software straight into its own pixels,
+// and keeps drawing there when it is resized (the old pixels are gone then).
+TEST(App, SoftwareWindowDrawsIntoTheWindowAcrossAResize) {
+    Scene f;
+    f.camera->backgroundColor = Color::hex(0x3366CC);
+    auto* box = f.world.createObject("Box");
+    auto* sprite = box->addComponent<eng::SpriteRenderer>();
+    sprite->sprite = f.world.assets().get<eng::Sprite>("rect");
+    sprite->color = Color::hex(0xFF0000);
+    box->transform().setLocalScale({2, 2, 1});
+    eng::BootOptions o;
+    o.screenWidth = 320;
+    o.screenHeight = 180;
+    o.extra["renderer"] = "software";
+    eng::WindowHost host(o);
+    ASSERT_TRUE(host.ok()) << SDL_GetError();
+    ASSERT_TRUE(host.pump(f.world));
+    ASSERT_TRUE(f.renderer.windowSoftware());
+    EXPECT_EQ(f.renderer.windowDriver(), "software");
+    auto pixel = [&](int x, int y) {
+        SDL_Surface* s = SDL_GetWindowSurface(host.window());
+        Uint8 r = 0, g = 0, b = 0;
+        SDL_GetRGB(static_cast<uint32_t*>(s->pixels)[y * s->pitch / 4 + x], s->format, &r, &g, &b);
+        return (uint32_t{r} << 16) | (uint32_t{g} << 8) | b;
+    };
+    for (auto [w, h] : {std::pair{320, 180}, std::pair{480, 270}}) {
+        if (w != 320) {
+            SDL_SetWindowSize(host.window(), w, h);
+            ASSERT_TRUE(host.pump(f.world));
+            EXPECT_EQ(f.renderer.width(), w) << "the screen follows the window";
+        }
+        f.world.runFrame(1.0 / 60);
+        f.world.render();
+        host.present();
+        EXPECT_EQ(pixel(w / 2, h / 2), 0xFF0000u) << w << "x" << h << ": the box at the centre";
+        EXPECT_EQ(pixel(2, 2), 0x3366CCu) << w << "x" << h << ": the background at the corner";
+    }
 }
 
 TEST(App, ScriptedBackgroundPassesRealTimeOnly) {
