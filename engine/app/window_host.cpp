@@ -176,12 +176,10 @@ void WindowHost::present() {
     if (fps <= 0 || frameStart_ == 0) return;
     const double frame = 1.0 / fps;
     if (vsync && seconds(SDL_GetPerformanceCounter() - frameStart_) > frame * 0.5) return;
-    for (;;) {
-        const double left = frame - seconds(SDL_GetPerformanceCounter() - frameStart_);
-        if (left <= 0) break;
-        if (left > 0.002) SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000));
-        else std::this_thread::yield();
-    }
+    // One sleep to the frame's end: the system wakes us within a fraction of a
+    // millisecond, and spinning for the last of it would cost that much CPU a frame.
+    const double left = frame - seconds(SDL_GetPerformanceCounter() - frameStart_);
+    if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
 }
 
 int runWindowLoop(World& world, const BootOptions& options) {
