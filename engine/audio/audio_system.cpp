@@ -10,15 +10,30 @@
 
 namespace eng {
 
-AudioSystem::AudioSystem(World& world, AudioBackend wanted) {
+AudioSystem::AudioSystem(World& world, AudioBackend wanted) : deviceWanted_(wanted == AudioBackend::Mixer) {
     registerClipLoader(world.assets());
-    if (wanted == AudioBackend::Mixer) mixer_ = MixerOutput::open();
+}
+
+bool AudioSystem::openDevice() {
+    if (deviceWanted_) {
+        deviceWanted_ = false;
+        mixer_ = MixerOutput::open();
+        if (mixer_) {
+            if (paused_) mixer_->pause(true);
+            // What plays already is heard from now on.
+            for (auto& [id, v] : voices_)
+                if (v.active && v.end > now_) startOnDevice(v, nullptr);
+        }
+    }
+    return mixer_ != nullptr;
 }
 
 AudioSystem::~AudioSystem() = default;
 
 void AudioSystem::beginFrame(World& world) {
     now_ += world.time().unscaledDeltaTime();
+    // Probing the sound drivers can take a good part of a second: not before the first picture.
+    if (deviceWanted_ && ++framesBegun_ >= 2) openDevice();
     for (auto& [id, v] : voices_) {
         if (!v.active) continue;
         if (v.end <= now_) {
@@ -64,11 +79,17 @@ void AudioSystem::play(AudioSource& s) {
         plays_.pop_front();
         ++dropped_;
     }
-    if (mixer_) {
-        if (v.channel < 0) v.channel = mixer_->allocateChannel();
-        v.mixerLoops = loops && mixer_->play(v.channel, v.clip->file, true, s.mute_, s.volume_);
-        if (!loops) mixer_->play(v.channel, v.clip->file, false, s.mute_, s.volume_);
-    }
+    if (mixer_) startOnDevice(v, &s);
+}
+
+void AudioSystem::startOnDevice(Voice& v, const AudioSource* s) {
+    const AudioPlay& rec = record(v);
+    const bool muted = s ? s->mute_ : rec.muted;
+    const float volume = s ? s->volume_ : rec.volume;
+    const bool loops = v.end == kForever;
+    if (v.channel < 0) v.channel = mixer_->allocateChannel();
+    v.mixerLoops = loops && mixer_->play(v.channel, v.clip->file, true, muted, volume);
+    if (!loops) mixer_->play(v.channel, v.clip->file, false, muted, volume);
 }
 
 void AudioSystem::stop(AudioSource& s) {
@@ -149,6 +170,7 @@ bool AudioSystem::deviceBusy(const AudioSource& source) const {
 }
 
 void AudioSystem::setPaused(bool paused) {
+    paused_ = paused;
     if (mixer_) mixer_->pause(paused);
 }
 

@@ -4,7 +4,9 @@
 // ends after its length, a looping one when stopped, cut or switched to
 // non-looping (at the end of the loop in progress). That bookkeeping decides
 // isPlaying in a window and headless alike; in a window the mixer also makes
-// the sound, one mixer channel per source. Tests read the history of plays.
+// the sound, one mixer channel per source. The device opens after the first
+// frame, off the way to the first picture; what is playing by then starts on it
+// as it opens. Tests read the history of plays.
 #include <deque>
 #include <limits>
 #include <memory>
@@ -43,12 +45,16 @@ struct AudioPlay {
 
 class AudioSystem : public System {
 public:
-    /// Registers the "clip" asset loader on `world`. Mixer falls back to Silent
-    /// (with a log line) when no audio device opens.
+    /// Registers the "clip" asset loader on `world`. Mixer opens the device at
+    /// the second frame and falls back to Silent (with a log line) when none opens.
     AudioSystem(World& world, AudioBackend wanted);
     ~AudioSystem() override;
 
+    /// Mixer once the device is open; Silent before that and when none opened.
     AudioBackend backend() const { return mixer_ ? AudioBackend::Mixer : AudioBackend::Silent; }
+    /// Opens the device now if it is still to open (what the second frame does);
+    /// true when sounds reach one.
+    bool openDevice();
     /// Seconds of unscaled game time since the system started.
     double now() const { return now_; }
 
@@ -94,7 +100,12 @@ private:
     std::unordered_map<int, Voice> voices_;
     std::deque<AudioPlay> plays_;
     size_t dropped_ = 0;
+    void startOnDevice(Voice& v, const AudioSource* s);
+
     std::unique_ptr<MixerOutput> mixer_;
+    bool deviceWanted_ = false;
+    bool paused_ = false;
+    int framesBegun_ = 0;
     double now_ = 0;
     int nextId_ = 1;
 };

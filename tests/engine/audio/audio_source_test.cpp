@@ -147,7 +147,7 @@ TEST(AudioMixer, PlaysOnTheDeviceWhenOneOpens) {
     eng::VirtualClock clock;
     eng::World world(clock);
     auto* audio = world.addSystem(std::make_unique<eng::AudioSystem>(world, eng::AudioBackend::Mixer));
-    if (audio->backend() != eng::AudioBackend::Mixer) GTEST_SKIP() << "no audio device here";
+    if (!audio->openDevice()) GTEST_SKIP() << "no audio device here";
     auto* src = world.createObject("Music")->addComponent<eng::AudioSource>();
     src->setClip(world.assets().get<eng::AudioClip>("music_menu"));
     src->setLoop(true);
@@ -162,4 +162,34 @@ TEST(AudioMixer, PlaysOnTheDeviceWhenOneOpens) {
     src->stop();
     EXPECT_FALSE(audio->deviceBusy(*src));
     EXPECT_TRUE(audio->deviceBusy(*fx));
+}
+
+TEST(AudioMixer, SoundsPlayedBeforeTheDeviceOpensAreHeardWhenItDoes) {
+    eng::VirtualClock clock;
+    eng::World world(clock);
+    auto* audio = world.addSystem(std::make_unique<eng::AudioSystem>(world, eng::AudioBackend::Mixer));
+    auto frame = [&] {
+        clock.advance(1.0 / 60);
+        world.runFrame(1.0 / 60);
+    };
+    auto* music = world.createObject("Music")->addComponent<eng::AudioSource>();
+    music->setClip(world.assets().get<eng::AudioClip>("music_menu"));
+    music->setLoop(true);
+    music->play();
+    auto* button = world.createObject("Button")->addComponent<eng::AudioSource>();
+    button->setClip(world.assets().get<eng::AudioClip>("button"));
+    button->play();
+    auto* stopped = world.createObject("Stopped")->addComponent<eng::AudioSource>();
+    stopped->setClip(world.assets().get<eng::AudioClip>("coin"));
+    stopped->play();
+    stopped->stop();
+    frame();  // the first picture goes out before the device is asked for
+    EXPECT_EQ(audio->backend(), eng::AudioBackend::Silent);
+    EXPECT_TRUE(music->isPlaying()) << "the clock keeps the play meanwhile";
+    frame();
+    if (audio->backend() != eng::AudioBackend::Mixer) GTEST_SKIP() << "no audio device here";
+    EXPECT_TRUE(audio->deviceBusy(*music)) << "the first music is not lost";
+    EXPECT_TRUE(audio->deviceBusy(*button)) << "nor the first click";
+    EXPECT_FALSE(audio->deviceBusy(*stopped)) << "a sound already over stays over";
+    EXPECT_EQ(audio->plays().size(), 3u);
 }
