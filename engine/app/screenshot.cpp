@@ -1,7 +1,6 @@
 #include "engine/app/screenshot.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <filesystem>
 #include <memory>
@@ -10,6 +9,7 @@
 #include "engine/core/boot.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/render/png_file.h"
 #include "engine/render/renderer.h"
 
 namespace eng {
@@ -26,8 +26,9 @@ bool saveScreenshot(World& world, const std::string& path) {
     std::error_code ec;
     const auto parent = std::filesystem::path(path).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-    if (IMG_SavePNG(s, path.c_str()) != 0) {
-        log::error("cannot write the screenshot " + path + ": " + IMG_GetError());
+    std::string problem;
+    if (!writePng(s, path, problem)) {
+        log::error("cannot write the screenshot " + path + ": " + problem);
         return false;
     }
     log::info("screenshot written to " + path);

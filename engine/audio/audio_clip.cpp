@@ -1,5 +1,6 @@
 #include "engine/audio/audio_clip.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -16,17 +17,27 @@ namespace eng {
 
 namespace {
 
-std::vector<unsigned char> readAll(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot open the sound " + file.string());
-    return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+// Only a sound's header and its end are read: the length needs no more, and
+// music files run to megabytes.
+constexpr uint64_t kHeadBytes = 64 * 1024;
+constexpr uint64_t kTailBytes = 65307 + 27;  // the largest Ogg page and the next header
+
+std::vector<unsigned char> readRange(std::ifstream& in, uint64_t from, uint64_t count) {
+    std::vector<unsigned char> b(static_cast<size_t>(count));
+    in.clear();
+    in.seekg(static_cast<std::streamoff>(from));
+    in.read(reinterpret_cast<char*>(b.data()), static_cast<std::streamsize>(count));
+    b.resize(static_cast<size_t>(std::max<std::streamsize>(0, in.gcount())));
+    return b;
 }
 
 uint32_t le32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
 uint16_t le16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 uint64_t le64(const unsigned char* p) { return le32(p) | (uint64_t(le32(p + 4)) << 32); }
 
-void readWav(const std::vector<unsigned char>& b, AudioClip& c) {
+// `b` holds the file from its start, `fileSize` bytes in all. False when the
+// data chunk lies beyond `b` (the caller reads the whole file then).
+bool readWav(const std::vector<unsigned char>& b, uint64_t fileSize, AudioClip& c) {
     auto bad = [&](const std::string& why) { throw std::runtime_error(c.file.string() + ": " + why); };
     if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0)
         bad("not a RIFF WAVE file");
@@ -46,16 +57,19 @@ void readWav(const std::vector<unsigned char>& b, AudioClip& c) {
             if (!haveFormat) bad("data before the format chunk");
             if (byteRate == 0 || c.channels == 0 || c.sampleRate <= 0) bad("format without a rate");
             // A truncated file plays what it holds.
-            const uint64_t avail = std::min<uint64_t>(size, b.size() - body);
+            const uint64_t avail = std::min<uint64_t>(size, fileSize - body);
             c.length = static_cast<double>(avail) / byteRate;
-            return;
+            return true;
         }
         at = body + size + (size & 1);  // chunks are padded to even sizes
     }
+    if (b.size() < fileSize) return false;
     bad("no data chunk");
+    return false;
 }
 
-void readOgg(const std::vector<unsigned char>& b, AudioClip& c) {
+// `b` is the file's start, `end` its last bytes (the last page is among them).
+void readOgg(const std::vector<unsigned char>& b, const std::vector<unsigned char>& end, AudioClip& c) {
     auto bad = [&](const std::string& why) { throw std::runtime_error(c.file.string() + ": " + why); };
     if (b.size() < 28 || std::memcmp(b.data(), "OggS", 4) != 0) bad("not an Ogg file");
     const uint32_t serial = le32(b.data() + 14);
@@ -79,9 +93,9 @@ void readOgg(const std::vector<unsigned char>& b, AudioClip& c) {
     }
     if (rate <= 0 || c.channels == 0) bad("stream without a rate");
     // The last page of the stream holds the position of its last sample.
-    for (size_t at = b.size() - 27 + 1; at-- > 0;) {
-        if (std::memcmp(b.data() + at, "OggS", 4) != 0 || le32(b.data() + at + 14) != serial) continue;
-        const uint64_t granule = le64(b.data() + at + 6);
+    for (size_t at = end.size() < 27 ? 0 : end.size() - 27 + 1; at-- > 0;) {
+        if (std::memcmp(end.data() + at, "OggS", 4) != 0 || le32(end.data() + at + 14) != serial) continue;
+        const uint64_t granule = le64(end.data() + at + 6);
         if (granule == ~uint64_t(0)) continue;  // a page where no packet ends
         c.length = granule > skip ? static_cast<double>(granule - skip) / rate : 0.0;
         return;
@@ -95,9 +109,15 @@ AudioClip readAudioClip(const std::filesystem::path& file, std::string name) {
     AudioClip c;
     c.name = std::move(name);
     c.file = file;
-    const auto bytes = readAll(file);
-    if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0) readOgg(bytes, c);
-    else readWav(bytes, c);
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    if (!in) throw std::runtime_error("cannot open the sound " + file.string());
+    const uint64_t size = static_cast<uint64_t>(std::max<std::streamoff>(0, in.tellg()));
+    const auto head = readRange(in, 0, std::min(size, kHeadBytes));
+    if (head.size() >= 4 && std::memcmp(head.data(), "OggS", 4) == 0) {
+        readOgg(head, size > kHeadBytes ? readRange(in, size - std::min(size, kTailBytes), std::min(size, kTailBytes)) : head, c);
+    } else if (!readWav(head, size, c)) {
+        readWav(readRange(in, 0, size), size, c);  // long chunks before the samples
+    }
     return c;
 }
 

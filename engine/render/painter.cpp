@@ -188,8 +188,8 @@ SDL_Texture* Painter::base(const Sprite& s) {
         it->second.lastUsed = frame_;
         return it->second.texture;
     }
-    if (!s.pixels) return nullptr;
-    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s.pixels.get());
+    if (!s.pixels()) return nullptr;
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s.pixels());
     if (!t) {
         log::error("cannot make a texture of sprite '" + s.name + "': " + SDL_GetError());
         return nullptr;
@@ -229,10 +229,10 @@ SDL_Texture* Painter::baked(const Sprite& s, int w, int h, const SpriteDraw& d, 
         churn.lastH = h;
         churn.lastTint = tint;
     }
-    if (churn.streak >= 3 || bakesThisFrame_ >= kBakesPerFrame || !s.pixels) return nullptr;
+    if (churn.streak >= 3 || bakesThisFrame_ >= kBakesPerFrame || !s.pixels()) return nullptr;
     if (static_cast<size_t>(w) * h > 4096u * 4096u) return nullptr;
 
-    SDL_Surface* src = s.pixels.get();
+    SDL_Surface* src = s.pixels();
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!out) return nullptr;
     SDL_SetSurfaceBlendMode(out, SDL_BLENDMODE_NONE);
@@ -278,7 +278,7 @@ SDL_Texture* Painter::baked(const Sprite& s, int w, int h, const SpriteDraw& d, 
                 p = a << 24 | r << 16 | g << 8 | b;
             }
     }
-    if (s.opaque && (tint & 0xFF) == 0xFF) {
+    if (s.opaque() && (tint & 0xFF) == 0xFF) {
         // Opaque pictures lose their alpha channel, so they copy row by row onto the picture.
         if (SDL_Surface* rgb = SDL_ConvertSurfaceFormat(out, SDL_PIXELFORMAT_RGB888, 0)) {
             SDL_FreeSurface(out);
@@ -376,10 +376,10 @@ void Painter::drawSprite(const Sprite& s, const SpriteDraw& d) {
     } else if (ir.w > 0 && ir.h > 0) {
         SDL_Texture* t = software_ ? baked(s, ir.w, ir.h, d, true) : nullptr;
         if (t) {
-            applyMods(t, {1, 1, 1, 1}, s.opaque && d.color.a >= 0.999f);
+            applyMods(t, {1, 1, 1, 1}, s.opaque() && d.color.a >= 0.999f);
             SDL_RenderCopy(renderer_, t, nullptr, &ir);
         } else if ((t = base(s))) {
-            applyMods(t, d.color, s.opaque);
+            applyMods(t, d.color, s.opaque());
             copyScaled(t, s, d);
         }
     }
@@ -421,7 +421,7 @@ void Painter::drawSpriteQuad(const Sprite& s, const Vec2 c[4], Color color) {
     if (s.shape == SpriteShape::Image && !quarterTurn && w > 0 && h > 0 &&
         std::fabs(ux.x * up.x + ux.y * up.y) < 1e-3f * w * h) {
         if (SDL_Texture* t = base(s)) {
-            applyMods(t, color, s.opaque);
+            applyMods(t, color, s.opaque());
             const Vec2 mid = (c[0] + c[2]) * 0.5f;
             const SDL_FRect dst{mid.x - w * 0.5f, mid.y - h * 0.5f, w, h};
             // Screen y points down: an unmirrored picture's up is anticlockwise of its x axis.
@@ -444,7 +444,7 @@ void Painter::drawSpriteQuad(const Sprite& s, const Vec2 c[4], Color color) {
         t = mask(std::max(1, static_cast<int>(std::lround(w))), std::max(1, static_cast<int>(std::lround(h))), s.radius);
     }
     if (!t) return;
-    applyMods(t, {1, 1, 1, 1}, s.opaque && s.shape == SpriteShape::Image);
+    applyMods(t, {1, 1, 1, 1}, s.opaque() && s.shape == SpriteShape::Image);
     if (full.a < 0.999f) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     const SDL_Color vc{byte(full.r), byte(full.g), byte(full.b), byte(full.a)};
     const Vec2 mid = (c[0] + c[1] + c[2] + c[3]) * 0.25f;

@@ -1,7 +1,6 @@
 #include "engine/render/sprite.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <nlohmann/json.hpp>
 
@@ -12,6 +11,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/render/png_file.h"
 
 namespace eng {
 
@@ -58,11 +58,24 @@ bool allOpaque(SDL_Surface* s) {
     return true;
 }
 
+}  // namespace
+
+struct SpritePixels {
+    static void set(const Sprite& s, SDL_Surface* argb) {
+        SDL_SetSurfaceBlendMode(argb, SDL_BLENDMODE_NONE);
+        bleedEdges(argb);
+        s.opaque_ = allOpaque(argb);
+        s.pixels_ = own(argb);
+    }
+    static void setOpaque(Sprite& s, bool opaque) { s.opaque_ = opaque; }
+    static void setFile(Sprite& s, std::filesystem::path file) { s.file_ = std::move(file); }
+};
+
+namespace {
+
 std::shared_ptr<Sprite> fromSurface(std::string name, SDL_Surface* raw, float ppu, Vec2 pivot) {
     SDL_Surface* conv = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
     if (!conv) throw std::runtime_error("sprite '" + name + "': cannot convert its pixels: " + SDL_GetError());
-    SDL_SetSurfaceBlendMode(conv, SDL_BLENDMODE_NONE);
-    bleedEdges(conv);
     auto s = std::make_shared<Sprite>();
     s->name = std::move(name);
     s->shape = SpriteShape::Image;
@@ -70,8 +83,24 @@ std::shared_ptr<Sprite> fromSurface(std::string name, SDL_Surface* raw, float pp
     s->height = conv->h;
     s->ppu = ppu > 0 ? ppu : 64;
     s->pivot = pivot;
-    s->opaque = allOpaque(conv);
-    s->pixels = own(conv);
+    SpritePixels::set(*s, conv);
+    s->id = g_nextId++;
+    return s;
+}
+
+// A PNG known by its header; the pixels wait for the first draw.
+std::shared_ptr<Sprite> fromFile(std::string name, const std::filesystem::path& file, float ppu, Vec2 pivot) {
+    int w = 0, h = 0;
+    std::string problem;
+    if (!readPngSize(file, w, h, problem)) throw std::runtime_error(problem);
+    auto s = std::make_shared<Sprite>();
+    s->name = std::move(name);
+    s->shape = SpriteShape::Image;
+    s->width = w;
+    s->height = h;
+    s->ppu = ppu > 0 ? ppu : 64;
+    s->pivot = pivot;
+    SpritePixels::setFile(*s, file);
     s->id = g_nextId++;
     return s;
 }
@@ -116,16 +145,7 @@ std::shared_ptr<Sprite> fromManifest(const nlohmann::json& e, const std::filesys
     }
     const std::string file = e.value("file", "");
     if (file.empty()) throw std::runtime_error("needs \"file\" or \"shape\"");
-    const std::filesystem::path path = dir / file;
-    SDL_Surface* raw = IMG_Load(path.string().c_str());
-    if (!raw) throw std::runtime_error("cannot read " + path.string() + ": " + IMG_GetError());
-    try {
-        s = fromSurface(name, raw, ppu, pivot);
-    } catch (...) {
-        SDL_FreeSurface(raw);
-        throw;
-    }
-    SDL_FreeSurface(raw);
+    s = fromFile(name, dir / file, ppu, pivot);
     if (e.contains("slice")) {
         const auto& b = e["slice"];
         if (!b.is_array() || b.size() != 4) throw std::runtime_error("\"slice\" needs [left, top, right, bottom]");
@@ -178,9 +198,34 @@ std::shared_ptr<Sprite> makeShapeSprite(std::string name, SpriteShape shape, Col
     }
     s->color = color;
     s->radius = shape == SpriteShape::Circle ? 0.5f : std::clamp(radius, 0.0f, 0.5f);
-    s->opaque = color.a >= 1.0f && shape == SpriteShape::Rect;
+    SpritePixels::setOpaque(*s, color.a >= 1.0f && shape == SpriteShape::Rect);
     s->id = g_nextId++;
     return s;
+}
+
+SDL_Surface* Sprite::pixels() const {
+    if (!file_.empty()) std::call_once(decoded_, [this] { decode(); });
+    return pixels_.get();
+}
+
+bool Sprite::opaque() const {
+    pixels();
+    return opaque_;
+}
+
+void Sprite::decode() const {
+    std::string problem;
+    SDL_Surface* argb = readPng(file_, problem);
+    if (!argb) {
+        log::error("sprite '" + name + "': " + problem);
+        return;
+    }
+    if (argb->w != width || argb->h != height) {
+        log::error("sprite '" + name + "': " + file_.string() + " changed size since it was loaded");
+        SDL_FreeSurface(argb);
+        return;
+    }
+    SpritePixels::set(*this, argb);
 }
 
 std::shared_ptr<Sprite> makeImageSprite(std::string name, SDL_Surface* surface, float ppu, Vec2 pivot) {

@@ -2,9 +2,13 @@
 // A picture to draw: a PNG from content/sprites/sprites.json, or a shape
 // (rectangle, rounded rectangle, circle) described in data so that nothing
 // needs a file. Sprites are immutable once loaded and shared by every renderer.
+// A PNG's size comes from its header at load; its pixels are decoded when
+// something first draws it, so a run that draws nothing never decodes one.
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "engine/core/field_traits.h"
@@ -22,8 +26,6 @@ enum class SpriteShape { Image, Rect, RoundRect, Circle };
 struct Sprite {
     std::string name;
     SpriteShape shape = SpriteShape::Image;
-    /// Image pixels, ARGB8888 with straight alpha (null for shapes).
-    std::shared_ptr<SDL_Surface> pixels;
     /// Picture size in texture pixels (shapes: their natural size times ppu).
     int width = 0, height = 0;
     /// Texture pixels per local unit: the natural size is width / ppu by height / ppu.
@@ -32,8 +34,6 @@ struct Sprite {
     Vec2 pivot{0.5f, 0.5f};
     /// 9-slice borders in texture pixels: left, top, right, bottom (all 0: none).
     std::array<int, 4> slice{0, 0, 0, 0};
-    /// Every pixel has full alpha (drawn without blending when the tint is opaque too).
-    bool opaque = false;
     /// Shapes: their fill colour, multiplied by the renderer's colour.
     Color color{};
     /// RoundRect: corner radius as a fraction of the shorter side (at most 0.5).
@@ -41,9 +41,24 @@ struct Sprite {
     /// Identity for texture caches (never reused).
     uint64_t id = 0;
 
+    /// Image pixels, ARGB8888 with straight alpha, decoded on first call; null for
+    /// shapes and for a file that no longer decodes (said once in the log).
+    SDL_Surface* pixels() const;
+    /// Every pixel has full alpha (drawn without blending when the tint is opaque too).
+    bool opaque() const;
+
     /// Natural size in local units.
     Vec2 size() const { return {width / ppu, height / ppu}; }
     bool sliced() const { return slice[0] > 0 || slice[1] > 0 || slice[2] > 0 || slice[3] > 0; }
+
+private:
+    friend struct SpritePixels;
+    void decode() const;
+    /// The PNG still to decode (empty once the pixels are in memory, and for shapes).
+    std::filesystem::path file_;
+    mutable std::once_flag decoded_;
+    mutable std::shared_ptr<SDL_Surface> pixels_;
+    mutable bool opaque_ = false;
 };
 
 template <>

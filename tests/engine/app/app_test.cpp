@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <filesystem>
 #include <set>
@@ -17,6 +16,7 @@
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
 #include "engine/render/camera.h"
+#include "engine/render/png_file.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/store/key_value_store.h"
@@ -70,10 +70,9 @@ TEST(App, ScreenshotOfSpritesAndALabelIsWritten) {
     const auto path = std::filesystem::temp_directory_path() / "trapline-render-test" / "shot.png";
     std::filesystem::remove(path);
     ASSERT_TRUE(eng::saveScreenshot(f.world, path.string()));
-    SDL_Surface* raw = IMG_Load(path.string().c_str());
-    ASSERT_NE(raw, nullptr) << IMG_GetError();
-    SDL_Surface* img = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(raw);
+    std::string problem;
+    SDL_Surface* img = eng::readPng(path, problem);
+    ASSERT_NE(img, nullptr) << problem;
     EXPECT_EQ(img->w, 640);
     EXPECT_EQ(img->h, 360);
     std::set<uint32_t> colours;

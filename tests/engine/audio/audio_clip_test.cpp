@@ -22,8 +22,9 @@ struct TempDir {
     ~TempDir() { fs::remove_all(path); }
 };
 
-// An Ogg Vorbis stream of 1.5 s at 22050 Hz, as far as its headers tell.
-void writeOgg(const fs::path& file) {
+// An Ogg Vorbis stream of 1.5 s at 22050 Hz, as far as its headers tell;
+// `middle` bytes of other pages between its first pages and its last.
+void writeOgg(const fs::path& file, size_t middle = 0) {
     auto page = [](std::string& b, uint8_t type, uint64_t granule, uint32_t serial, uint32_t seq, const std::string& packet) {
         b += "OggS";
         b += char(0);
@@ -45,6 +46,7 @@ void writeOgg(const fs::path& file) {
     std::string b;
     page(b, 2, 0, 77, 0, id);
     page(b, 0, ~uint64_t(0), 77, 1, std::string(8, 'x'));  // no packet ends here
+    b += std::string(middle, 'm');
     page(b, 4, 33075, 77, 2, std::string(8, 'y'));
     page(b, 2, 999999, 78, 0, std::string(8, 'z'));  // another stream after it
     std::ofstream(file, std::ios::binary) << b;
@@ -59,26 +61,32 @@ TEST(AudioClip, LengthFromTheHeader) {
         int rate, channels, bits;
         uint32_t frames, claimed;
         double length;
+        uint32_t listBytes = 0;
     };
     const Case cases[] = {
         {"16-bit mono", 8000, 1, 16, 4000, 0, 0.5},
         {"16-bit stereo", 22050, 2, 16, 22050, 0, 1.0},
         {"8-bit mono", 11025, 1, 8, 2205, 0, 0.2},
         {"truncated: plays what it holds", 8000, 1, 16, 800, 8000, 0.1},
+        {"longer than its header: truncated all the same", 8000, 1, 16, 80000, 160000, 10.0},
+        {"a long chunk before the samples", 8000, 1, 16, 4000, 0, 0.5, 100000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const fs::path f = dir.path / "c.wav";
-        test::writeWav(f, c.rate, c.channels, c.bits, c.frames, c.claimed);
+        test::writeWav(f, c.rate, c.channels, c.bits, c.frames, c.claimed, c.listBytes);
         const eng::AudioClip clip = eng::readAudioClip(f, "c");
         EXPECT_NEAR(clip.length, c.length, 1e-9);
         EXPECT_EQ(clip.sampleRate, c.rate);
         EXPECT_EQ(clip.channels, c.channels);
     }
-    writeOgg(dir.path / "o.ogg");
-    const eng::AudioClip ogg = eng::readAudioClip(dir.path / "o.ogg", "o");
-    EXPECT_NEAR(ogg.length, 1.5, 1e-9);
-    EXPECT_EQ(ogg.sampleRate, 22050);
+    for (size_t middle : {size_t{0}, size_t{200000}}) {
+        SCOPED_TRACE(middle);
+        writeOgg(dir.path / "o.ogg", middle);
+        const eng::AudioClip ogg = eng::readAudioClip(dir.path / "o.ogg", "o");
+        EXPECT_NEAR(ogg.length, 1.5, 1e-9);
+        EXPECT_EQ(ogg.sampleRate, 22050);
+    }
 
     std::ofstream(dir.path / "bad.wav") << "not a sound at all";
     EXPECT_THROW(eng::readAudioClip(dir.path / "bad.wav", "bad"), std::runtime_error);

@@ -176,9 +176,10 @@ TEST(AudioMixer, SoundsPlayedBeforeTheDeviceOpensAreHeardWhenItDoes) {
     music->setClip(world.assets().get<eng::AudioClip>("music_menu"));
     music->setLoop(true);
     music->play();
-    auto* button = world.createObject("Button")->addComponent<eng::AudioSource>();
-    button->setClip(world.assets().get<eng::AudioClip>("button"));
-    button->play();
+    // Long enough that the device, playing in real time, is still on it when asked.
+    auto* jingle = world.createObject("Jingle")->addComponent<eng::AudioSource>();
+    jingle->setClip(world.assets().get<eng::AudioClip>("win"));
+    jingle->play();
     auto* stopped = world.createObject("Stopped")->addComponent<eng::AudioSource>();
     stopped->setClip(world.assets().get<eng::AudioClip>("coin"));
     stopped->play();
@@ -189,7 +190,7 @@ TEST(AudioMixer, SoundsPlayedBeforeTheDeviceOpensAreHeardWhenItDoes) {
     frame();
     if (audio->backend() != eng::AudioBackend::Mixer) GTEST_SKIP() << "no audio device here";
     EXPECT_TRUE(audio->deviceBusy(*music)) << "the first music is not lost";
-    EXPECT_TRUE(audio->deviceBusy(*button)) << "nor the first click";
+    EXPECT_TRUE(audio->deviceBusy(*jingle)) << "nor the first jingle";
     EXPECT_FALSE(audio->deviceBusy(*stopped)) << "a sound already over stays over";
     EXPECT_EQ(audio->plays().size(), 3u);
 }

@@ -138,8 +138,8 @@ TEST(Render, ManifestSpritesShapesAndErrors) {
     EXPECT_FLOAT_EQ(pole->pivot.y, 0.0f);
     auto platform = f.world.assets().get<eng::Sprite>("platform");
     EXPECT_TRUE(platform->sliced());
-    EXPECT_FALSE(platform->opaque);
-    EXPECT_TRUE(f.world.assets().get<eng::Sprite>("ground")->opaque) << "drawn without blending";
+    EXPECT_FALSE(platform->opaque());
+    EXPECT_TRUE(f.world.assets().get<eng::Sprite>("ground")->opaque()) << "drawn without blending";
 
     auto* r = f.world.createObject("platform")->addComponent<eng::SpriteRenderer>();
     r->sprite = platform;
