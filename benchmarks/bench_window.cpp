@@ -24,10 +24,11 @@
 #include <nlohmann/json.hpp>
 
 #include "benchmarks/process.h"
+#include "engine/core/assets.h"
 
 namespace {
 
-const std::filesystem::path kContent = TRAPLINE_SOURCE_DIR "/content";
+const std::filesystem::path kContent = eng::defaultContentDir();
 
 // One Xvfb for the whole program, on a display number it picks itself.
 class VirtualDisplay {
