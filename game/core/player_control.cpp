@@ -355,7 +355,8 @@ void PlayerControl::Lose() {
         if (ui && ui->PanelLose) ui->SetActivePanel(ui->PanelLose->name);
         return;
     }
-    if (Map* m = currentMap()) m->CheckSafePos(transform().localPosition().x);
+    // The x in the level's frame, also while riding a platform (then the local x is the platform's).
+    if (Map* m = currentMap()) m->CheckSafePos(m->transform().inverseTransformPoint(transform().position()).x);
     if (GameplayControl* g = gameplay()) g->_isStart = false;
     live_.lost = true;
     if (eng::SkeletonAnimation* a = anim.get()) a->visible = false;
@@ -466,8 +467,13 @@ void PlayerControl::onContactBegin(const eng::Contact& c) {
 
 void PlayerControl::onContactPersist(const eng::Contact& c) {
     if (Gianted) {
-        // The giant crushes whatever it stays in contact with, ground included.
-        if (c.other) world().destroy(c.other);
+        // The giant crushes whatever it stays in contact with, ground included;
+        // it steps off a platform it rides first, or it would go with it.
+        if (!c.other) return;
+        if (transform().isChildOf(c.other->transform())) {
+            if (Map* m = currentMap()) transform().setParent(&m->transform(), true);
+        }
+        world().destroy(c.other);
         return;
     }
     if (c.otherTag() == MovementPlatform && c.other) {

@@ -1,12 +1,20 @@
 #include "game/elements/pipe_control.h"
 
+#include "engine/physics/contact.h"
 #include "game/core/player_control.h"
 
 TRAPLINE_REGISTER(PipeControl) {
     t.field("Type", &PipeControl::Type);
+    t.field("NextPos", &PipeControl::NextPos);
     t.field("Force", &PipeControl::Force);
     t.field("Dir", &PipeControl::Dir);
     t.field("Trap", &PipeControl::Trap);
+    t.field("newPos", &PipeControl::newPos);
+    t.field("actived", &PipeControl::actived);
+}
+
+void PipeControl::start() {
+    if (auto* tween = getComponent<eng::TweenRotation>()) TweenRot = tween;
 }
 
 void PipeControl::CheckPipeLogic(PlayerControl& player) {
@@ -19,4 +27,10 @@ void PipeControl::CheckPipeLogic(PlayerControl& player) {
             break;
         default: break;  // a swinging pipe does nothing on down
     }
+}
+
+void PipeControl::onContactBegin(const eng::Contact& c) {
+    if (Type != PipeTypes::Xoayngang || actived || c.otherTag() != "Player") return;
+    actived = true;
+    if (eng::TweenRotation* tween = TweenRot.get()) tween->playForward();
 }

@@ -16,6 +16,7 @@ sys.path.insert(0, HERE)
 import common                      # noqa: E402
 import raster                      # noqa: E402
 import world                       # noqa: E402,F401  (registers sprites)
+import machinery                   # noqa: E402,F401
 import characters                  # noqa: E402,F401
 import player as skins              # noqa: E402
 import ui                          # noqa: E402,F401
