@@ -11,8 +11,7 @@
 
 #include "engine/core/prefab.h"
 #include "engine/core/world.h"
-#include "engine/physics/box_collider.h"
-#include "engine/physics/circle_collider.h"
+#include "engine/physics/collider.h"
 #include "game/core/level_file.h"
 #include "game/core/level_rules.h"
 #include "game/core/map.h"
@@ -45,17 +44,10 @@ void walk(const eng::GameObject& o, const std::function<void(const eng::GameObje
     for (int i = 0; i < o.transform().childCount(); ++i) walk(o.transform().child(i).gameObject(), visit);
 }
 
-// World-space box of a collider in the template (rotation is not used by level pieces).
 std::optional<Box> boundsOf(const eng::Collider& c) {
-    const eng::GameObject& o = c.gameObject();
-    const eng::Vec3 s = o.transform().lossyScale();
-    const eng::Vec3 centre = o.transform().transformPoint({c.offset().x, c.offset().y, 0});
-    eng::Vec2 half;
-    if (auto* box = dynamic_cast<const eng::BoxCollider*>(&c)) half = {box->size().x * 0.5f, box->size().y * 0.5f};
-    else if (auto* circle = dynamic_cast<const eng::CircleCollider*>(&c)) half = {circle->radius(), circle->radius()};
-    else return std::nullopt;
-    half = {std::fabs(half.x * s.x), std::fabs(half.y * s.y)};
-    return Box{centre.x - half.x, centre.y - half.y, centre.x + half.x, centre.y + half.y, &o};
+    eng::Vec2 min, max;
+    if (!templateBox(c, min, max)) return std::nullopt;
+    return Box{min.x, min.y, max.x, max.y, &c.gameObject()};
 }
 
 bool deadly(const std::string& tag) {
@@ -107,6 +99,15 @@ public:
     Reachability(std::vector<Surface> surfaces, const Reach& reach)
         : surfaces_(std::move(surfaces)), reach_(reach), reached_(surfaces_.size(), false) {}
 
+    /// A moving piece's ride: reaching the top of `from` reaches the top of `to`.
+    void addRide(const Ride& r) {
+        reached_.push_back(false);
+        surfaces_.push_back({r.fromMin.x, r.fromMax.x, r.fromMax.y, false});
+        reached_.push_back(false);
+        surfaces_.push_back({r.toMin.x, r.toMax.x, r.toMax.y, false});
+        rides_.push_back({surfaces_.size() - 2, surfaces_.size() - 1});
+    }
+
     void from(eng::Vec3 spawn) {
         // The spawn point drops onto the highest surface below it.
         std::optional<size_t> start;
@@ -126,6 +127,11 @@ public:
                 if (reached_[b] || !step(surfaces_[a], surfaces_[b])) continue;
                 reached_[b] = true;
                 open.push_back(b);
+            }
+            for (auto [from, to] : rides_) {
+                if (from != a || reached_[to]) continue;
+                reached_[to] = true;
+                open.push_back(to);
             }
         }
     }
@@ -155,6 +161,7 @@ private:
     std::vector<Surface> surfaces_;
     Reach reach_;
     std::vector<bool> reached_;
+    std::vector<std::pair<size_t, size_t>> rides_;
 };
 
 }  // namespace
@@ -230,6 +237,8 @@ std::vector<Violation> checkLevel(const eng::Prefab& level, const std::string& f
             auto b = boundsOf(*c);
             if (!b) continue;
             if (c->isTrigger()) {
+                // A trap's trigger kills on overlap as its solid would on touch.
+                if (deadly(o.tag)) deadlyBoxes.push_back(*b);
                 if (o.tag == "FlagFinish") flags.push_back(*b);
                 if (o.tag == "Coin") coins.push_back(*b);
                 if (o.tag == "CoinImmotal") {
@@ -250,19 +259,28 @@ std::vector<Violation> checkLevel(const eng::Prefab& level, const std::string& f
 
     if (spawns.size() == 1) {
         Reachability reachable(standable(solids, springy, deadlyBoxes), reach);
+        std::vector<Ride> rides;
+        for (const auto& [name, rule] : rideRules()) rule(root, rides);
+        for (const Ride& r : rides) reachable.addRide(r);
         reachable.from(spawns[0]->transform().position());
         if (!reachable.any()) report(spawns[0], "the spawn point is not above any ground");
         const bool needsFinish = map->Type == TypeMap::Null;
         if (needsFinish && flags.empty()) report(&root, "a level without a win rule needs a finish flag (tag FlagFinish)");
         bool anyFlag = false;
         for (const Box& f : flags) anyFlag = anyFlag || reachable.reaches(f);
+        // Pieces whose motion this rule does not follow leave the proof to the recorded input.
+        const eng::GameObject* mover = nullptr;
+        eachObject(root, [&](const eng::GameObject& o) {
+            for (const auto& [name, test] : unmodelled())
+                if (!mover && test(o)) mover = &o;
+        });
         // Under the other rules a flag out of reach may be a decoy.
-        if (needsFinish && !flags.empty() && !anyFlag)
+        if (needsFinish && !flags.empty() && !anyFlag && !mover)
             report(flags.front().object, "no finish flag can be reached from the spawn point");
         if (map->Type == TypeMap::TakeCointoWin) {
             int reachableCoins = 0;
             for (const Box& c : coins) reachableCoins += reachable.reaches(c) ? 1 : 0;
-            if (immortalCoins == 0 && reachableCoins < map->Coin)
+            if (immortalCoins == 0 && reachableCoins < map->Coin && !mover)
                 report(&root, "Map.Coin is " + std::to_string(map->Coin) + " but only " + std::to_string(reachableCoins) +
                                   " coins can be reached");
         }

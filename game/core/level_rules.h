@@ -18,6 +18,11 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/core/math.h"
+
+namespace eng {
+class Collider;
+}
 
 namespace level_check {
 
@@ -31,6 +36,29 @@ using Rule = void (*)(const eng::GameObject& level, const Report& report);
 bool addRule(std::string name, Rule rule);
 /// Every rule added so far.
 const std::vector<std::pair<std::string, Rule>>& rules();
+
+/// What moving pieces mean for the reachability rule. A ride: standing on the
+/// top of the box `from`, the player is carried to the top of the box `to`
+/// (world boxes of the level as built, before anything moves).
+struct Ride {
+    eng::Vec2 fromMin, fromMax, toMin, toMax;
+};
+using RideRule = void (*)(const eng::GameObject& level, std::vector<Ride>& out);
+/// Adds the rides a kind of piece gives; returns true for a static initialiser.
+bool addRides(std::string name, RideRule rule);
+const std::vector<std::pair<std::string, RideRule>>& rideRules();
+
+/// True for an object whose motion the reachability rule does not model
+/// (springs, belts, grounds that appear or follow the player): when the rule
+/// finds no way to the flag in a level that holds one, the level's recorded
+/// winning input is the proof instead.
+using Unmodelled = bool (*)(const eng::GameObject& object);
+bool addUnmodelled(std::string name, Unmodelled test);
+const std::vector<std::pair<std::string, Unmodelled>>& unmodelled();
+
+/// The world box of a box or circle collider of a level template (nothing has
+/// been simulated yet; rotation is not used by level pieces). False for other shapes.
+bool templateBox(const eng::Collider& c, eng::Vec2& min, eng::Vec2& max);
 
 /// Every object of the level's tree, hidden ones included (they may be shown
 /// later), parents before children.

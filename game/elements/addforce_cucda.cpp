@@ -1,6 +1,7 @@
 #include "game/elements/addforce_cucda.h"
 
 #include "engine/core/game_object.h"
+#include "game/core/level_rules.h"
 
 TRAPLINE_REGISTER(AddforceCucda) {
     t.field("Timedelay", &AddforceCucda::Timedelay);  /// seconds
@@ -33,3 +34,23 @@ void AddforceCucda::update() {
         gameObject().tag = "Ground";
     }
 }
+
+// ---------------------------------------------------------------- level data
+
+namespace {
+
+void checkRocks(const eng::GameObject& level, const level_check::Report& report) {
+    level_check::eachComponent<AddforceCucda>(level, [&](const AddforceCucda& r) {
+        const auto* body = r.gameObject().getComponent<eng::Body>();
+        if (!body || body->bodyType() != eng::BodyType::Dynamic)
+            report(&r.gameObject(), "an AddforceCucda needs a dynamic Body (it is thrown)");
+    });
+}
+
+// The rock becomes ground where it comes to rest.
+bool thrown(const eng::GameObject& o) { return o.getComponent<AddforceCucda>() != nullptr; }
+
+const bool registered = level_check::addRule("AddforceCucda", &checkRocks) &&
+                        level_check::addUnmodelled("AddforceCucda", &thrown);
+
+}  // namespace

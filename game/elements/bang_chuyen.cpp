@@ -2,6 +2,7 @@
 
 #include "engine/anim/sprite_animator.h"
 #include "engine/core/time.h"
+#include "game/core/level_rules.h"
 
 TRAPLINE_REGISTER(BangChuyen) {
     t.field("direction", &BangChuyen::direction);
@@ -25,3 +26,30 @@ void BangChuyen::fixedUpdate() {
     body->setPosition({p.x + shift, p.y});
     body->movePosition(p);
 }
+
+// ---------------------------------------------------------------- level data
+
+namespace {
+
+void checkBelts(const eng::GameObject& level, const level_check::Report& report) {
+    level_check::eachComponent<BangChuyen>(level, [&](const BangChuyen& b) {
+        const eng::GameObject& o = b.gameObject();
+        const auto* body = o.getComponent<eng::Body>();
+        if (!body || body->bodyType() != eng::BodyType::Kinematic) report(&o, "a BangChuyen needs a kinematic Body");
+        const auto* animator = o.getComponent<eng::SpriteAnimator>();
+        for (const char* state : {"Xuoi", "Nguoc"}) {
+            bool found = false;
+            if (animator)
+                for (const auto& s : animator->states) found = found || s.name == state;
+            if (!found) report(&o, std::string("a BangChuyen needs a SpriteAnimator with the state \"") + state + "\"");
+        }
+        if (b.direction == 0 || b.selfDirection == 0 || !(b.speed > 0))
+            report(&o, "a BangChuyen needs a direction, a selfDirection and a speed other than 0");
+    });
+}
+
+bool carries(const eng::GameObject& o) { return o.getComponent<BangChuyen>() != nullptr; }
+
+const bool registered = level_check::addRule("BangChuyen", &checkBelts) && level_check::addUnmodelled("BangChuyen", &carries);
+
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
+#include "game/core/level_rules.h"
 
 TRAPLINE_REGISTER(ConquaiMove) {
     t.field("PosMove", &ConquaiMove::PosMove);
@@ -26,3 +27,25 @@ void ConquaiMove::update() {
     if (PosMove[CurrentPos]) NextPos = PosMove[CurrentPos]->transform().position();
     transform().setPosition(eng::Vec3::moveTowards(here, NextPos, speed * time().deltaTime()));
 }
+
+// ---------------------------------------------------------------- level data
+
+namespace {
+
+void checkLoops(const eng::GameObject& level, const level_check::Report& report) {
+    level_check::eachComponent<ConquaiMove>(level, [&](const ConquaiMove& m) {
+        const eng::GameObject& o = m.gameObject();
+        if (m.PosMove.size() < 2) report(&o, "ConquaiMove.PosMove needs at least 2 waypoints");
+        for (size_t i = 0; i < m.PosMove.size(); ++i)
+            if (!m.PosMove[i]) report(&o, "ConquaiMove.PosMove item " + std::to_string(i) + " is empty");
+            else if (m.PosMove[i]->transform().isChildOf(o.transform()))
+                report(&o, "ConquaiMove.PosMove item " + std::to_string(i) + " moves with it; waypoints belong outside it");
+        if (m.Moved && !(m.speed > 0)) report(&o, "ConquaiMove.speed must be above 0");
+    });
+}
+
+bool loops(const eng::GameObject& o) { return o.getComponent<ConquaiMove>() != nullptr; }
+
+const bool registered = level_check::addRule("ConquaiMove", &checkLoops) && level_check::addUnmodelled("ConquaiMove", &loops);
+
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include "game/core/control.h"
 #include "game/core/player_control.h"
+#include "game/elements/element_rules.h"
 
 TRAPLINE_REGISTER(Cucdatdichuyencungnhanvat) {
     t.field("Actived", &Cucdatdichuyencungnhanvat::Actived);
@@ -70,3 +71,24 @@ eng::Routine Cucdatdichuyencungnhanvat::PlaytweenPos() {
     Playtween = false;
     startRoutine(delayActive());
 }
+
+// ---------------------------------------------------------------- level data
+
+namespace {
+
+void checkOverhead(const eng::GameObject& level, const level_check::Report& report) {
+    level_check::eachComponent<Cucdatdichuyencungnhanvat>(level, [&](const Cucdatdichuyencungnhanvat& c) {
+        const eng::GameObject& o = c.gameObject();
+        element_rules::needPositionTween(o, "a Cucdatdichuyencungnhanvat", report);
+        // It writes its hover height and drop as local positions: they are world heights only right under the level.
+        if (o.transform().parent() != &level.transform())
+            report(&o, "a Cucdatdichuyencungnhanvat must be a direct child of the level (its heights are world heights)");
+    });
+}
+
+bool follows(const eng::GameObject& o) { return o.getComponent<Cucdatdichuyencungnhanvat>() != nullptr; }
+
+const bool registered = level_check::addRule("Cucdatdichuyencungnhanvat", &checkOverhead) &&
+                        level_check::addUnmodelled("Cucdatdichuyencungnhanvat", &follows);
+
+}  // namespace

@@ -6,6 +6,7 @@
 #include "game/core/camera_follow.h"
 #include "game/core/control.h"
 #include "game/core/player_control.h"
+#include "game/elements/element_rules.h"
 
 TRAPLINE_REGISTER(DeathBox) {
     t.field("BoneHoldPlayer", &DeathBox::BoneHoldPlayer);
@@ -34,9 +35,12 @@ void DeathBox::onTriggerBegin(eng::Collider& other) {
     if (!other.gameObject().compareTag("Player")) return;
     if (eng::SkeletonAnimation* a = _anim.get()) a->setAnimation(0, kSwallow, false);
     if (PlayerControl* p = Control::CurrentPlayer.get()) {
-        // The move buttons stop acting while the chest bites.
+        // The move buttons stop acting while the chest bites; a button already
+        // held would walk the player on through the chest, so it is let go too.
         p->Pushed = true;
         p->Pushleft = true;
+        p->MoveRight = false;
+        p->MoveLeft = false;
     }
     if (CameraFollow* camera = CameraFollow::_instance.get()) camera->FollowPlayer = false;
 }
@@ -69,3 +73,29 @@ void DeathBox::NuotPlayer() {
     }
     p->Lose();
 }
+
+// ---------------------------------------------------------------- level data
+
+namespace {
+
+void checkChests(const eng::GameObject& level, const level_check::Report& report) {
+    level_check::eachComponent<DeathBox>(level, [&](const DeathBox& d) {
+        const eng::GameObject& o = d.gameObject();
+        if (!d.BoneHoldPlayer) report(&o, "DeathBox.BoneHoldPlayer must be set (where the player is pulled)");
+        const eng::AnimationData* bite = element_rules::animation(o, kSwallow);
+        if (!bite) {
+            element_rules::needAnimation(o, kSwallow, "a DeathBox", report);
+        } else {
+            bool closes = false;
+            for (const auto& e : bite->events) closes = closes || e.name == kBiteClosed;
+            if (!closes) report(&o, std::string("a DeathBox's \"nuot\" must fire the event \"") + kBiteClosed + "\"");
+        }
+        bool trigger = false;
+        for (const eng::Collider* c : o.getComponents<eng::Collider>()) trigger = trigger || c->isTrigger();
+        if (!trigger) report(&o, "a DeathBox needs a trigger collider (its mouth)");
+    });
+}
+
+const bool registered = level_check::addRule("DeathBox", &checkChests);
+
+}  // namespace

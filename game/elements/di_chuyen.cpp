@@ -1,6 +1,9 @@
 #include "game/elements/di_chuyen.h"
 
+#include <cmath>
+
 #include "engine/core/world.h"
+#include "game/core/level_rules.h"
 
 TRAPLINE_REGISTER(DiChuyen) {
     t.field("target", &DiChuyen::target);
@@ -50,3 +53,31 @@ eng::Routine DiChuyen::coroMove() {
         co_await eng::wait(delay);
     }
 }
+
+// ---------------------------------------------------------------- level data
+
+namespace {
+
+void checkPistons(const eng::GameObject& level, const level_check::Report& report) {
+    level_check::eachComponent<DiChuyen>(level, [&](const DiChuyen& d) {
+        const eng::GameObject& o = d.gameObject();
+        if (!d.target) report(&o, "DiChuyen.target must be set (the far end of the stroke)");
+        const eng::Body* mover = d.mover.get();
+        if (!mover) report(&o, "DiChuyen.mover must be set (the body that moves)");
+        else if (mover->bodyType() != eng::BodyType::Kinematic || !mover->gameObject().transform().isChildOf(o.transform()))
+            report(&o, "DiChuyen.mover must be a kinematic Body on a child of the piston");
+        if (!d.random && !(d.time > 0)) report(&o, "DiChuyen.time must be above 0 (or random set)");
+        if (d.target && d.mover) {
+            // The stroke runs down the piston's own axis: the target lies that way.
+            const eng::Vec3 local = o.transform().inverseTransformPoint(d.target->transform().position());
+            if (!(local.y < 0) || std::fabs(local.x) > 1e-3f)
+                report(&o, "DiChuyen.target must lie straight below the piston in its own frame (the stroke runs down its axis)");
+        }
+    });
+}
+
+bool strokes(const eng::GameObject& o) { return o.getComponent<DiChuyen>() != nullptr; }
+
+const bool registered = level_check::addRule("DiChuyen", &checkPistons) && level_check::addUnmodelled("DiChuyen", &strokes);
+
+}  // namespace

@@ -5,6 +5,7 @@
 #include "engine/physics/contact.h"
 #include "game/core/control.h"
 #include "game/core/player_control.h"
+#include "game/core/level_rules.h"
 
 TRAPLINE_REGISTER(GroundMovewithPlayer) {
     t.field("SpaceX", &GroundMovewithPlayer::SpaceX);
@@ -41,3 +42,13 @@ void GroundMovewithPlayer::onContactPersist(const eng::Contact& c) {
 void GroundMovewithPlayer::onContactEnd(const eng::Contact& c) {
     if (c.otherTag() == "Player") CheckOnMove = false;
 }
+
+// ---------------------------------------------------------------- level data
+
+namespace {
+
+bool runsAlong(const eng::GameObject& o) { return o.getComponent<GroundMovewithPlayer>() != nullptr; }
+
+const bool registered = level_check::addUnmodelled("GroundMovewithPlayer", &runsAlong);
+
+}  // namespace

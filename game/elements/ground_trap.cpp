@@ -6,6 +6,7 @@
 #include "engine/physics/contact.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/elements/special_ground.h"
+#include "game/elements/element_rules.h"
 
 TRAPLINE_REGISTER(GroundTrap) {
     t.field("NextTrap", &GroundTrap::NextTrap);
@@ -66,3 +67,35 @@ void GroundTrap::ChangeTag() {
     gameObject().tag = "Flip";
     if (eng::TweenPosition* tween = NextTween.get()) tween->playForward();
 }
+
+// ---------------------------------------------------------------- level data
+
+namespace {
+
+void checkGroundTraps(const eng::GameObject& level, const level_check::Report& report) {
+    level_check::eachComponent<GroundTrap>(level, [&](const GroundTrap& g) {
+        const eng::GameObject& o = g.gameObject();
+        bool trigger = false;
+        for (const eng::Collider* c : o.getComponents<eng::Collider>()) trigger = trigger || c->isTrigger();
+        if (trigger || g.TrollMoveGround) element_rules::needPositionTween(o, "a GroundTrap that springs or slides", report);
+        if (g.bangchuyen && o.transform().childCount() == 0)
+            report(&o, "a GroundTrap with bangchuyen needs a child (the conveyor it starts)");
+        if (g.ConnectGround && (!g.OBJConnectGround || !g.OBJConnectGround->getComponent<SpecialGround>()))
+            report(&o, "GroundTrap.OBJConnectGround must be a SpecialGround block with ConnectGround");
+        if (g.FallingGround && !o.getComponent<eng::Body>())
+            report(&o, "a falling GroundTrap needs a Body (it settles by losing it)");
+        for (size_t i = 0; i < g.NextTrap.size(); ++i)
+            if (!g.NextTrap[i]) report(&o, "GroundTrap.NextTrap item " + std::to_string(i) + " is empty");
+    });
+}
+
+// Troll and falling blocks move; the recorded input proves a way past them.
+bool movingTrap(const eng::GameObject& o) {
+    const auto* g = o.getComponent<GroundTrap>();
+    return g && (g->TrollMoveGround || g->FallingGround || g->bangchuyen);
+}
+
+const bool registered = level_check::addRule("GroundTrap", &checkGroundTraps) &&
+                        level_check::addUnmodelled("GroundTrap", &movingTrap);
+
+}  // namespace

@@ -4,6 +4,8 @@
 #include "engine/core/time.h"
 #include "engine/physics/contact.h"
 #include "game/core/player_control.h"
+#include "engine/core/layers.h"
+#include "game/core/level_rules.h"
 
 TRAPLINE_REGISTER(MoveGroundControl) {
     t.field("Move", &MoveGroundControl::Move);
@@ -33,3 +35,24 @@ void MoveGroundControl::onContactBegin(const eng::Contact& c) {
         Move = true;  // and it never stops
     }
 }
+
+// ---------------------------------------------------------------- level data
+
+namespace {
+
+void checkSliders(const eng::GameObject& level, const level_check::Report& report) {
+    level_check::eachComponent<MoveGroundControl>(level, [&](const MoveGroundControl& m) {
+        const eng::GameObject& o = m.gameObject();
+        // The player's wall probes stop it short of a block on these layers: it would never be run into.
+        if (o.layer == eng::layers::fromName("Default") || o.layer == eng::layers::fromName("Ground"))
+            report(&o, "a MoveGroundControl must be on a layer the player's probes do not see (\"Item\"), or it is never run into");
+        if (!(m.speed > 0) || m.DirMove == eng::Vec3{}) report(&o, "MoveGroundControl needs a speed above 0 and a DirMove");
+    });
+}
+
+bool slides(const eng::GameObject& o) { return o.getComponent<MoveGroundControl>() != nullptr; }
+
+const bool registered = level_check::addRule("MoveGroundControl", &checkSliders) &&
+                        level_check::addUnmodelled("MoveGroundControl", &slides);
+
+}  // namespace

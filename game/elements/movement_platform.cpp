@@ -9,6 +9,8 @@
 #include "engine/physics/collider.h"
 #include "engine/render/text_mesh.h"
 #include "game/elements/riders.h"
+#include "engine/physics/body.h"
+#include "game/elements/element_rules.h"
 
 TRAPLINE_REGISTER(MovementPlatform) {
     t.field("PosMove", &MovementPlatform::PosMove);
@@ -150,3 +152,57 @@ void MovementPlatform::countUp(float dt) {
     handBackRiders(gameObject());
     world().destroy(&gameObject());
 }
+
+// ---------------------------------------------------------------- level data
+
+namespace {
+
+void checkPlatforms(const eng::GameObject& level, const level_check::Report& report) {
+    level_check::eachComponent<MovementPlatform>(level, [&](const MovementPlatform& p) {
+        const eng::GameObject& o = p.gameObject();
+        if (p.PosMove.size() < 2) report(&o, "MovementPlatform.PosMove needs at least 2 waypoints");
+        for (size_t i = 0; i < p.PosMove.size(); ++i) {
+            const eng::GameObject* w = p.PosMove[i].get();
+            if (!w) report(&o, "MovementPlatform.PosMove item " + std::to_string(i) + " is empty");
+            else if (w->transform().isChildOf(o.transform()))
+                report(&o, "MovementPlatform.PosMove item " + std::to_string(i) +
+                               " moves with the platform; waypoints belong outside it");
+        }
+        if (!o.compareTag("MovementPlatform"))
+            report(&o, "a MovementPlatform's object must be tagged \"MovementPlatform\" (the player rides only those)");
+        if (!(p.speed > 0)) report(&o, "MovementPlatform.speed must be above 0");
+        if (p.BackWithMadspeed && !(p.speed2 > 0)) report(&o, "MovementPlatform.speed2 must be above 0 with BackWithMadspeed");
+        if (p.AutoDestroyPlatform && !(p.TimeAlive > 0)) report(&o, "MovementPlatform.TimeAlive must be above 0 for a countdown");
+        if (!o.getComponent<eng::Body>())
+            report(&o, "a MovementPlatform needs a kinematic Body (tripwires only see pieces that move as bodies)");
+        if (p.haveAnimator) {
+            element_rules::needAnimation(o, kExplosion, "a MovementPlatform with haveAnimator", report);
+            if (!o.getComponent<eng::Collider>()) report(&o, "a MovementPlatform with haveAnimator needs a collider");
+        }
+    });
+}
+
+// Standing on a platform at one waypoint carries the player to the next, and back unless it stays.
+void platformRides(const eng::GameObject& level, std::vector<level_check::Ride>& out) {
+    level_check::eachComponent<MovementPlatform>(level, [&](const MovementPlatform& p) {
+        const eng::GameObject& o = p.gameObject();
+        if (!o.activeSelf() || p.PosMove.size() < 2) return;
+        const eng::Vec3 at = o.transform().position();
+        for (const eng::Collider* c : o.getComponents<eng::Collider>()) {
+            eng::Vec2 min, max;
+            if (c->isTrigger() || !level_check::templateBox(*c, min, max)) continue;
+            for (size_t i = 0; i + 1 < p.PosMove.size(); ++i) {
+                if (!p.PosMove[i] || !p.PosMove[i + 1]) continue;
+                const eng::Vec2 a = (p.PosMove[i]->transform().position() - at).xy();
+                const eng::Vec2 b = (p.PosMove[i + 1]->transform().position() - at).xy();
+                out.push_back({min + a, max + a, min + b, max + b});
+                if (!p.khongbackup) out.push_back({min + b, max + b, min + a, max + a});
+            }
+        }
+    });
+}
+
+const bool registered = level_check::addRule("MovementPlatform", &checkPlatforms) &&
+                        level_check::addRides("MovementPlatform", &platformRides);
+
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/physics/contact.h"
 #include "game/core/player_control.h"
+#include "game/core/level_rules.h"
 
 TRAPLINE_REGISTER(PipeControl) {
     t.field("Type", &PipeControl::Type);
@@ -34,3 +35,34 @@ void PipeControl::onContactBegin(const eng::Contact& c) {
     actived = true;
     if (eng::TweenRotation* tween = TweenRot.get()) tween->playForward();
 }
+
+// ---------------------------------------------------------------- level data
+
+namespace {
+
+void checkPipes(const eng::GameObject& level, const level_check::Report& report) {
+    level_check::eachComponent<PipeControl>(level, [&](const PipeControl& p) {
+        const eng::GameObject& o = p.gameObject();
+        const int kind = static_cast<int>(p.Type);
+        if (kind < 1 || kind > 5) {
+            report(&o, "PipeControl.Type " + std::to_string(kind) +
+                           " is not a pipe kind (1 hell, 2 push, 3 win, 4 trap, 5 swinging)");
+            return;
+        }
+        if (p.Type == PipeTypes::ShowTrapPipe && !p.Trap) report(&o, "PipeControl.Trap must be set on a ShowTrapPipe");
+        if (p.Type == PipeTypes::Xoayngang && !o.getComponent<eng::TweenRotation>())
+            report(&o, "a Xoayngang pipe needs a TweenRotation (its swing)");
+        if (p.Type != PipeTypes::Xoayngang && !o.compareTag("Pipe"))
+            report(&o, "a pipe is tagged \"Pipe\", or standing on it never selects it for the down button");
+    });
+}
+
+bool launches(const eng::GameObject& o) {
+    const auto* p = o.getComponent<PipeControl>();
+    return p && (p->Type == PipeTypes::PushPipe || p->Type == PipeTypes::Xoayngang);
+}
+
+const bool registered = level_check::addRule("PipeControl", &checkPipes) &&
+                        level_check::addUnmodelled("PipeControl", &launches);
+
+}  // namespace

@@ -9,6 +9,7 @@
 #include "game/core/player_control.h"
 #include "game/progress/game_pref.h"
 #include "game/shell/sound.h"
+#include "game/elements/element_rules.h"
 
 TRAPLINE_REGISTER(Push) {
     t.field("Force", &Push::Force);
@@ -75,3 +76,27 @@ void Push::onTriggerBegin(eng::Collider& other) {
     }
     playPosition(MoveThorn);
 }
+
+// ---------------------------------------------------------------- level data
+
+namespace {
+
+void checkSprings(const eng::GameObject& level, const level_check::Report& report) {
+    level_check::eachComponent<Push>(level, [&](const Push& p) {
+        const eng::GameObject& o = p.gameObject();
+        if (!p.Hole && !o.getComponent<eng::TweenScale>()) report(&o, "a Push that is not a Hole needs a TweenScale (its spring)");
+        if (p.HaveAnimator) {
+            element_rules::needAnimation(o, kSpringLeft, "a Push with HaveAnimator", report);
+            element_rules::needAnimation(o, kSpringUp, "a Push with HaveAnimator", report);
+        }
+        for (const auto* moving : {&p.MoveTrap, &p.MoveThorn})
+            if (*moving && !(*moving)->getComponent<eng::TweenPosition>())
+                report(moving->get(), "a Push's moving trap needs a TweenPosition");
+    });
+}
+
+bool throws(const eng::GameObject& o) { return o.getComponent<Push>() != nullptr; }
+
+const bool registered = level_check::addRule("Push", &checkSprings) && level_check::addUnmodelled("Push", &throws);
+
+}  // namespace

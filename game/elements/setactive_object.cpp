@@ -4,6 +4,7 @@
 #include "engine/physics/body.h"
 #include "engine/physics/collider.h"
 #include "game/enemies/enemy.h"
+#include "game/core/level_rules.h"
 
 TRAPLINE_REGISTER(SetactiveObject) {
     t.field("ObjectWannaActive", &SetactiveObject::ObjectWannaActive);
@@ -66,3 +67,32 @@ void SetactiveObject::onTriggerBegin(eng::Collider& other) {
         gameObject().setActive(false);
     }
 }
+
+// ---------------------------------------------------------------- level data
+
+namespace {
+
+void checkWires(const eng::GameObject& level, const level_check::Report& report) {
+    level_check::eachComponent<SetactiveObject>(level, [&](const SetactiveObject& s) {
+        const eng::GameObject& o = s.gameObject();
+        for (size_t i = 0; i < s.ObjectWannaActive.size(); ++i)
+            if (!s.ObjectWannaActive[i]) report(&o, "SetactiveObject.ObjectWannaActive item " + std::to_string(i) + " is empty");
+        if (s.ObjectWannaActive.empty() && !s.GroupHealthBar && !s.delaySetactive)
+            report(&o, "a SetactiveObject with nothing to switch on, no health bar and no freeze does nothing");
+        bool trigger = false;
+        for (const eng::Collider* c : o.getComponents<eng::Collider>()) trigger = trigger || c->isTrigger();
+        if ((!s.ObjectWannaActive.empty() || s.GroupHealthBar) && !trigger)
+            report(&o, "a SetactiveObject needs a trigger collider (its wire)");
+    });
+}
+
+// What a wire switches on is hidden in the built level.
+bool reveals(const eng::GameObject& o) {
+    const auto* s = o.getComponent<SetactiveObject>();
+    return s && (!s->ObjectWannaActive.empty() || s->delaySetactive);
+}
+
+const bool registered = level_check::addRule("SetactiveObject", &checkWires) &&
+                        level_check::addUnmodelled("SetactiveObject", &reveals);
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/physics/contact.h"
+#include "game/core/level_rules.h"
 
 TRAPLINE_REGISTER(ShowHideGround) {
     t.field("NextGround", &ShowHideGround::NextGround);
@@ -51,3 +52,25 @@ void ShowHideGround::onContactEnd(const eng::Contact& c) {
     triggerWithPlayer = false;
     TimeAlive = InitTimeAlive;
 }
+
+// ---------------------------------------------------------------- level data
+
+namespace {
+
+void checkShowHide(const eng::GameObject& level, const level_check::Report& report) {
+    level_check::eachComponent<ShowHideGround>(level, [&](const ShowHideGround& g) {
+        const eng::GameObject& o = g.gameObject();
+        if (g.NextGround.get() == &o || g.NextGround2.get() == &o)
+            report(&o, "a ShowHideGround's next ground is itself");
+        if (g.CoundownTimeWhenTriggerPlayer && !g.NextGround)
+            report(&o, "a ShowHideGround with CoundownTimeWhenTriggerPlayer needs NextGround (shown before it vanishes)");
+    });
+}
+
+// Grounds that appear in turn are hidden in the built level.
+bool appears(const eng::GameObject& o) { return o.getComponent<ShowHideGround>() != nullptr; }
+
+const bool registered = level_check::addRule("ShowHideGround", &checkShowHide) &&
+                        level_check::addUnmodelled("ShowHideGround", &appears);
+
+}  // namespace

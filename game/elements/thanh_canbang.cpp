@@ -4,6 +4,7 @@
 #include "engine/core/time.h"
 #include "engine/physics/contact.h"
 #include "engine/render/line_renderer.h"
+#include "game/core/level_rules.h"
 #include "game/elements/riders.h"
 
 TRAPLINE_REGISTER(ThanhCanbang) {
@@ -56,3 +57,28 @@ void ThanhCanbang::onContactEnd(const eng::Contact& c) {
     Up = Down = false;
     if (ThanhCanbang* partner = ThanhCanbangDoiphuong.get()) partner->Up = partner->Down = false;
 }
+
+// ---------------------------------------------------------------- level data
+
+namespace {
+
+void checkBalance(const eng::GameObject& level, const level_check::Report& report) {
+    level_check::eachComponent<ThanhCanbang>(level, [&](const ThanhCanbang& t) {
+        const eng::GameObject& o = t.gameObject();
+        if (!o.getComponent<eng::LineRenderer>()) report(&o, "a ThanhCanbang needs a LineRenderer (its rope)");
+        if (!t.NoteConnect) report(&o, "ThanhCanbang.NoteConnect must be set (the rope's other end)");
+        const ThanhCanbang* partner = t.ThanhCanbangDoiphuong.get();
+        if (!partner) report(&o, "ThanhCanbang.ThanhCanbangDoiphuong must be set (the partner platform)");
+        else if (partner == &t) report(&o, "a ThanhCanbang's partner is itself");
+        else if (partner->ThanhCanbangDoiphuong.get() != &t)
+            report(&o, "a ThanhCanbang's partner must name it back as its own partner");
+        if (!(t.speed > 0)) report(&o, "ThanhCanbang.speed must be above 0");
+    });
+}
+
+bool balances(const eng::GameObject& o) { return o.getComponent<ThanhCanbang>() != nullptr; }
+
+const bool registered = level_check::addRule("ThanhCanbang", &checkBalance) &&
+                        level_check::addUnmodelled("ThanhCanbang", &balances);
+
+}  // namespace
