@@ -41,7 +41,10 @@ eng::GameObject* walker(PlayerWorld& w, EnemyType type) {
     e->getComponent<eng::Body>()->setBodyType(eng::BodyType::Dynamic);
     e->getComponent<eng::Body>()->setGravityScale(0);
     e->getComponent<eng::Body>()->setVelocity({3, 0});
-    e->addComponent<Enemy>()->Types = type;
+    // Only its kind matters here: it glides across the wire instead of walking.
+    auto* enemy = e->addComponent<Enemy>();
+    enemy->Types = type;
+    enemy->setEnabled(false);
     return e;
 }
 
