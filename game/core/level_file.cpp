@@ -35,7 +35,7 @@ struct LegendEntry {
 const json& defaultLegend() {
     static const json legend = json::parse(R"({
         "#": {"template": "Ground", "merge": true},
-        "=": {"template": "Ground", "merge": true, "tag": "Trap", "name": "TrapGround"},
+        "=": {"template": "TrapGround", "merge": true, "tag": "Trap", "name": "TrapGround"},
         "^": {"template": "Spikes", "merge": true},
         "o": {"template": "Coin"},
         "S": {"template": "SpawnPoint", "name": "Spawn", "offset": [0, -0.5]},

@@ -16,6 +16,7 @@
 #include "game/elements/movement_platform.h"
 #include "game/elements/pipe_control.h"
 #include "game/elements/special_ground.h"
+#include "game/elements/trap_reveal.h"
 #include "game/enemies/enemy.h"
 #include "game/progress/game_pref.h"
 #include "game/shell/sound.h"
@@ -367,6 +368,13 @@ void PlayerControl::Lose() {
     startRoutine(delayDie());
 }
 
+void PlayerControl::loseTo(eng::GameObject* trap) {
+    const bool live = attemptLive();
+    Lose();
+    // A trap that passed for ground shows what it was when it kills.
+    if (live) TrapReveal::RevealOn(trap);
+}
+
 eng::Routine PlayerControl::delayDie() {
     co_await eng::wait(kDieDelay);
     if (GameUI* ui = GameUI::_instance.get()) ui->Lose();
@@ -447,7 +455,7 @@ void PlayerControl::onContactBegin(const eng::Contact& c) {
         Lose();
     } else if (contains(tag, Trap)) {
         PlaySound(AudioTraphit);
-        Lose();
+        loseTo(c.other);
     } else if (tag == Cloud) {
         if (auto* s = skeletonOf(c.other)) s->setAnimation(0, kCloudDeadly, true);
         Lose();
@@ -516,7 +524,7 @@ void PlayerControl::onTriggerBegin(eng::Collider& other) {
     const std::string& tag = o.tag;
     if (contains(tag, Trap)) {
         PlaySound(AudioTraphit);
-        Lose();
+        loseTo(&o);
     } else if (tag == Coin || tag == CoinImmotal) {
         if (o.destroying()) return;  // already picked up this frame
         if (Map* m = currentMap()) m->CheckType();

@@ -169,6 +169,8 @@ public:
 
 private:
     void readKeys();
+    /// Lose to a trap: one that passed for ground shows itself.
+    void loseTo(eng::GameObject* trap);
     void rideStep(::MovementPlatform& p);
     void rideEnd(::MovementPlatform& p);
     /// One circle overlap against Layer_target into `out`.
