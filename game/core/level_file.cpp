@@ -1,6 +1,7 @@
 #include "game/core/level_file.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -148,7 +149,51 @@ private:
 struct Resize {
     size_t child;  // index among the root's children
     int width, height;
+    bool backdrop = false;  // only drawn: it has no collider
 };
+
+// How far the ground beyond the grid's edge reaches, in cells: more than any
+// camera shows past a wall (8.9 at 16:9, 12 on screens of 2.4:1).
+constexpr int kBeyondEdge = 20;
+
+// The grid's outer ground goes on past its edges (drawn only), so a camera
+// that shows past a level's walls shows more wall, never the bare background.
+// A rectangle for each run of edge rows or columns whose edge cell is plain
+// ground, and for each corner whose cell is.
+std::vector<Run> groundBeyondEdges(const std::vector<std::string>& lines, const std::function<bool(char)>& ground) {
+    std::vector<Run> out;
+    const int rows = static_cast<int>(lines.size());
+    size_t width = 0;
+    for (const std::string& l : lines) width = std::max(width, l.size());
+    const int cols = static_cast<int>(width);
+    if (rows == 0 || cols == 0) return out;
+    auto at = [&](int c, int r) {
+        const std::string& line = lines[static_cast<size_t>(rows - 1 - r)];
+        return c < static_cast<int>(line.size()) && ground(line[static_cast<size_t>(c)]);
+    };
+    auto runs = [&](int count, const std::function<bool(int)>& solid, const std::function<void(int, int)>& emit) {
+        for (int i = 0; i < count;) {
+            if (!solid(i)) {
+                ++i;
+                continue;
+            }
+            int end = i;
+            while (end < count && solid(end)) ++end;
+            emit(i, end - i);
+            i = end;
+        }
+    };
+    const int e = kBeyondEdge;
+    runs(rows, [&](int r) { return at(0, r); }, [&](int r, int n) { out.push_back({'#', -e, r, e, n}); });
+    runs(rows, [&](int r) { return at(cols - 1, r); }, [&](int r, int n) { out.push_back({'#', cols, r, e, n}); });
+    runs(cols, [&](int c) { return at(c, 0); }, [&](int c, int n) { out.push_back({'#', c, -e, n, e}); });
+    runs(cols, [&](int c) { return at(c, rows - 1); }, [&](int c, int n) { out.push_back({'#', c, rows, n, e}); });
+    if (at(0, 0)) out.push_back({'#', -e, -e, e, e});
+    if (at(cols - 1, 0)) out.push_back({'#', cols, -e, e, e});
+    if (at(0, rows - 1)) out.push_back({'#', -e, rows, e, e});
+    if (at(cols - 1, rows - 1)) out.push_back({'#', cols, rows, e, e});
+    return out;
+}
 
 // A merged piece covers its rectangle: its box colliders and pictures grow by
 // the extra cells, so a run of tiles is one collider without seams.
@@ -282,6 +327,20 @@ std::shared_ptr<eng::Prefab> buildLevel(eng::World& world, const json& doc, cons
         children.push_back(std::move(piece));
     }
 
+    // Ground past the edges; it lies outside the grid, so it covers nothing of the level.
+    auto plainGround = [&](char ch) {
+        auto it = legend.find(ch);
+        return it != legend.end() && it->second.templateName == "Ground" && !it->second.tag && it->second.set.is_null();
+    };
+    for (const Run& r : groundBeyondEdges(lines, plainGround)) {
+        const float x = origin.x + static_cast<float>(r.col) + (r.width - 1) * 0.5f;
+        const float y = origin.y + static_cast<float>(r.row) + (r.height - 1) * 0.5f;
+        resizes.push_back({children.size(), r.width, r.height, true});
+        children.push_back({{"template", "Ground"},
+                            {"name", "Beyond_" + std::to_string(r.col) + "_" + std::to_string(r.row)},
+                            {"position", {x, y}}});
+    }
+
     if (doc.contains("objects")) {
         const json& objects = doc["objects"];
         if (!objects.is_array()) fail(file, "'objects' must be a list");
@@ -325,8 +384,12 @@ std::shared_ptr<eng::Prefab> buildLevel(eng::World& world, const json& doc, cons
         throw;
     }
     g_building.erase(name);
-    for (const Resize& r : resizes)
-        applyResize(built->transform().child(static_cast<int>(r.child)).gameObject(), r.width, r.height);
+    for (const Resize& r : resizes) {
+        eng::GameObject& piece = built->transform().child(static_cast<int>(r.child)).gameObject();
+        applyResize(piece, r.width, r.height);
+        if (r.backdrop)
+            for (auto* c : piece.getComponents<eng::Collider>()) c->setEnabled(false);
+    }
     return std::make_shared<eng::Prefab>(name, std::move(built));
 }
 
