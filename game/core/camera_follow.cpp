@@ -41,6 +41,18 @@ TRAPLINE_REGISTER(CameraFollow) {
 namespace {
 // The camera always stands at this depth.
 constexpr float kDepth = -10.0f;
+// A player below this height is in a pit.
+constexpr float kPitTop = -3.0f;
+// Deep in a pit the player's feet stay this far below the middle of the
+// picture, above the thumb buttons, with the way down in view; over the first
+// 1.5 units of the drop the camera closes in at twice the player's speed, so
+// it leaves the ordinary height without a jump.
+constexpr float kPitFeetBelowMiddle = 1.5f;
+
+float PitHeight(float ty) {
+    const float deep = kPitTop - kPitFeetBelowMiddle;
+    return ty >= deep ? 2.0f * (ty - kPitTop) : ty + kPitFeetBelowMiddle;
+}
 // Glide per frame toward a switch position, a band or the fixed point; the
 // game runs at 60 frames a second.
 constexpr float kStep = 0.2f;
@@ -174,8 +186,9 @@ void CameraFollow::FollowMode(eng::Vec3 t) {
     const eng::Vec3 cam = transform().position();
     if (FollowY) {
         // Pits: below -3 the camera goes down with the player, never back up while it stays low.
-        if (t.y <= -3.0f) {
-            const float y = t.y + 3.0f < MinY ? t.y + 3.0f : MinY;
+        if (t.y <= kPitTop) {
+            const float h = PitHeight(t.y);
+            const float y = h < MinY ? h : MinY;
             transform().setPosition({t.x, y, kDepth});
         } else {
             transform().setPosition({t.x, 0, kDepth});

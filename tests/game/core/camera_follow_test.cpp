@@ -80,8 +80,9 @@ TEST_F(CameraFollowTest, AllTimeFollowStaysOutsideItsBounds) {
 
 TEST_F(CameraFollowTest, PitModeFollowsDownAndNeverClimbsBackWhileLow) {
     configure(100, /*followY=*/true);
-    const float ys[] = {-2.5f, -3, -10, -5, -2.9f};
-    const float expected[] = {0, 0, -7, -7, 0};
+    // Feet 1.5 below the middle once 4.5 deep; twice the drop on the way there.
+    const float ys[] = {-2.5f, -3, -3.5f, -4.5f, -10, -5, -2.9f};
+    const float expected[] = {0, 0, -1, -3, -8.5f, -8.5f, 0};
     for (size_t i = 0; i < std::size(ys); ++i) {
         at(4, ys[i]);
         frame();
