@@ -23,6 +23,7 @@ eng::Ref<GameplayControl> GameplayControl::_instance;
 TRAPLINE_REGISTER(GameplayControl) {
     t.field("_isStart", &GameplayControl::_isStart);
     t.field("BtnDown", &GameplayControl::BtnDown);
+    t.field("CoinCounter", &GameplayControl::CoinCounter);
     t.field("CurrentIDLevel", &GameplayControl::CurrentIDLevel);
     t.field("lastPosOnGround", &GameplayControl::lastPosOnGround);
     t.field("FlashScene", &GameplayControl::FlashScene);
@@ -105,6 +106,8 @@ void GameplayControl::SelectLevel(int ID) {
     destroyChildren(world(), ParentLevel.get());
     // Each attempt starts without the down button: the player shows it over pipes and at the finish.
     deactivate(BtnDown);
+    // A coin level shows its own count.
+    deactivate(CoinCounter);
     world().instantiate(*PrefabsMap[ID - 1], &ParentLevel->transform());
     if (GameUI* ui = GameUI::_instance.get(); ui && ui->PanelIngame) ui->SetActivePanelUI(ui->PanelIngame->name);
     if (Music* music = Music::_instance.get()) music->ChangeMusicBg();
@@ -141,6 +144,7 @@ void GameplayControl::Replay() {
 
 void GameplayControl::BtnHome() {
     destroyChildren(world(), ParentLevel.get());
+    deactivate(CoinCounter);
     GameUI* ui = GameUI::_instance.get();
     if (ui) {
         deactivate(ui->PanelPause);

@@ -28,6 +28,8 @@ public:
     bool _isStart = true;
     /// The on-screen down button, shown by the player over pipes and the finish.
     eng::Ref<eng::GameObject> BtnDown;
+    /// The in-game counter of the coins still to take; shown only while a coin level is played.
+    eng::Ref<eng::GameObject> CoinCounter;
     /// Number of the level being played, from 1.
     int CurrentIDLevel = 0;
     /// The running level's Map (each Map writes itself here).

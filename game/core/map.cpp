@@ -1,11 +1,13 @@
 #include "game/core/map.h"
 
 #include "engine/core/log.h"
+#include "engine/core/tween.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/text_mesh.h"
 #include "engine/ui/grid.h"
+#include "engine/ui/label.h"
 #include "game/core/camera_follow.h"
 #include "game/core/control.h"
 #include "game/core/gameplay_control.h"
@@ -85,7 +87,23 @@ void Map::onCreate() {
     if (GameplayControl* g = GameplayControl::_instance.get()) g->CurrentMap = this;
 }
 
-void Map::start() { invoke("Delay", 0.2f); }
+void Map::start() {
+    if (Type == TypeMap::TakeCointoWin) ShowCoinCount(false);
+    invoke("Delay", 0.2f);
+}
+
+void Map::ShowCoinCount(bool pulse) {
+    GameplayControl* g = GameplayControl::_instance.get();
+    eng::GameObject* counter = g ? g->CoinCounter.get() : nullptr;
+    if (!counter) return;
+    counter->setActive(true);
+    if (auto* label = counter->getComponentInChildren<eng::Label>()) label->SetText(std::to_string(std::max(Coin, 0)) + " left");
+    if (pulse)
+        if (auto* tween = counter->getComponent<eng::TweenScale>()) {
+            tween->resetToBeginning();
+            tween->playForward();
+        }
+}
 
 void Map::AdaptCamera() {
     CameraFollow* follow = CameraFollow::_instance.get();
@@ -162,6 +180,7 @@ void Map::CheckHealthBarBoss() {
 void Map::CheckType() {
     if (Type != TypeMap::TakeCointoWin) return;
     Coin -= 1;
+    ShowCoinCount(true);
     if (Coin > 0) {
         if (BoardText) BoardText->text = "Collect " + std::to_string(Coin) + " Coins";
     } else {

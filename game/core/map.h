@@ -126,6 +126,8 @@ private:
     };
     /// Sets the camera fields from `authored_` for the camera's ratio, and the camera's size.
     void AdaptCamera();
+    /// The in-game coin counter shows Coin; `pulse`: it just changed.
+    void ShowCoinCount(bool pulse);
     /// Taken when Delay first adapts the values, so no screen adjusts them twice.
     std::optional<AuthoredCamera> authored_;
 };

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/core/tween.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics_world.h"
@@ -530,6 +531,12 @@ void PlayerControl::onTriggerBegin(eng::Collider& other) {
         if (Map* m = currentMap()) m->CheckType();
         if (Sound* s = Sound::_instance.get()) s->PlaySoundTakeCoin();
         if (tag == Coin) world().destroy(&o);
+        // A coin that stays gives a visible beat each time it counts.
+        else if (underRule(TypeMap::TakeCointoWin))
+            if (auto* pulse = o.getComponent<eng::TweenScale>()) {
+                pulse->resetToBeginning();
+                pulse->playForward();
+            }
     }
 }
 
