@@ -7,6 +7,7 @@
 #include "engine/render/renderer.h"
 #include "game/core/gameplay_control.h"
 #include "game/core/map.h"
+#include "game/progress/assist_pref.h"
 
 eng::Ref<CameraFollow> CameraFollow::_instance;
 
@@ -54,7 +55,7 @@ float PitHeight(float ty) {
     return ty >= deep ? 2.0f * (ty - kPitTop) : ty + kPitFeetBelowMiddle;
 }
 // Glide per frame toward a switch position, a band or the fixed point; the
-// game runs at 60 frames a second.
+// game runs at 60 frames a second (slowed play glides slower to match).
 constexpr float kStep = 0.2f;
 }  // namespace
 
@@ -149,7 +150,7 @@ void CameraFollow::SetParameter(bool _FollowY, bool _FollowAllTime, bool _Follow
 }
 
 void CameraFollow::StepToward(eng::Vec3 p) {
-    transform().setPosition(eng::Vec3::moveTowards(transform().position(), p, kStep));
+    transform().setPosition(eng::Vec3::moveTowards(transform().position(), p, AssistPref::perFrame(kStep)));
 }
 
 void CameraFollow::lateUpdate() {

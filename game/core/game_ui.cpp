@@ -7,6 +7,7 @@
 #include "engine/input/input.h"
 #include "engine/store/key_value_store.h"
 #include "game/core/gameplay_control.h"
+#include "game/progress/assist_pref.h"
 #include "game/progress/game_pref.h"
 #include "game/services/iron_source_bridge.h"
 #include "game/services/service_hub.h"
@@ -161,7 +162,7 @@ void GameUI::BtnPause() {
 }
 
 void GameUI::Resume() {
-    world().time().setTimeScale(1);
+    world().time().setTimeScale(AssistPref::playTimeScale());
     setActive(PanelPause, false);
     buttonSound();
 }

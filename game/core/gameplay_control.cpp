@@ -12,6 +12,7 @@
 #include "game/core/map.h"
 #include "game/core/player_control.h"
 #include "game/enemies/enemy.h"
+#include "game/progress/assist_pref.h"
 #include "game/progress/game_pref.h"
 #include "game/services/iron_source_bridge.h"
 #include "game/services/velko_bridge.h"
@@ -108,6 +109,9 @@ void GameplayControl::SelectLevel(int ID) {
     deactivate(BtnDown);
     // A coin level shows its own count.
     deactivate(CoinCounter);
+    // Levels entered from the menu, which runs at full speed, play at the chosen speed.
+    const float playScale = AssistPref::playTimeScale();
+    if (playScale != 1 && world().time().timeScale() == 1) world().time().setTimeScale(playScale);
     world().instantiate(*PrefabsMap[ID - 1], &ParentLevel->transform());
     if (GameUI* ui = GameUI::_instance.get(); ui && ui->PanelIngame) ui->SetActivePanelUI(ui->PanelIngame->name);
     if (Music* music = Music::_instance.get()) music->ChangeMusicBg();
@@ -131,7 +135,7 @@ eng::Routine GameplayControl::delaySelectLevel(int ID) {
 }
 
 void GameplayControl::Replay() {
-    world().time().setTimeScale(1);
+    world().time().setTimeScale(AssistPref::playTimeScale());
     _isStart = true;
     if (CameraFollow* cam = CameraFollow::_instance.get()) cam->Init();
     if (GameUI* ui = GameUI::_instance.get()) {
@@ -164,7 +168,7 @@ void GameplayControl::BtnHome() {
 }
 
 void GameplayControl::Revive() {
-    world().time().setTimeScale(1);
+    world().time().setTimeScale(AssistPref::playTimeScale());
     if (Sound* sound = Sound::_instance.get()) sound->PlaySoundButton();
     eng::Ref<GameplayControl> self(this);
     Continuation completed{[self] {

@@ -2,6 +2,7 @@
 
 #include "engine/core/world.h"
 #include "engine/store/key_value_store.h"
+#include "game/progress/assist_pref.h"
 #include "game/services/velko_bridge.h"
 
 namespace Ferrant {
@@ -17,7 +18,7 @@ float AdsController::firstInterval() const { return VelkoBridge::TimeShowAdsSpam
 
 void AdsController::onDemandAdEnded() {
     countTime = true;
-    world().time().setTimeScale(1);
+    world().time().setTimeScale(AssistPref::playTimeScale());
 }
 
 }  // namespace Ferrant

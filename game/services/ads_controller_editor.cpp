@@ -2,6 +2,7 @@
 
 #include "engine/core/world.h"
 #include "engine/store/key_value_store.h"
+#include "game/progress/assist_pref.h"
 #include "game/services/velko_bridge.h"
 
 namespace Ferrant {
@@ -20,6 +21,6 @@ void AdsControllerEditor::TimeRangeEditor(float value) {
 float AdsControllerEditor::firstInterval() const { return VelkoBridge::TimeShowAdsSpamEditor(); }
 
 // Only the time scale: the on-demand ad of this controller leaves counting as it was.
-void AdsControllerEditor::onDemandAdEnded() { world().time().setTimeScale(1); }
+void AdsControllerEditor::onDemandAdEnded() { world().time().setTimeScale(AssistPref::playTimeScale()); }
 
 }  // namespace Ferrant

@@ -2,6 +2,7 @@
 
 #include "engine/core/world.h"
 #include "engine/store/key_value_store.h"
+#include "game/progress/play_clock.h"
 #include "game/services/iron_source_manager.h"
 #include "game/services/service_hub.h"
 #include "game/services/velko_bridge.h"
@@ -29,15 +30,15 @@ void IronSourceBridge::onCreate() {
 }
 
 bool IronSourceBridge::gapAllows() const {
-    // Game time: it stands still while the time scale is 0.
-    return time().time() - lastTimeShowAd >= TimeShowAds();
+    // Game time: it stands still while the time scale is 0 (slowed play counts at full speed).
+    return PlayClock::now(world()) - lastTimeShowAd >= TimeShowAds();
 }
 
 bool IronSourceBridge::ShowInterAdsIron(Continuation onClose) {
     if (VelkoBridge::CanShowAd() != 1 || !gapAllows()) return false;
     IronSourceManager* adapter = iron.get();
     if (!adapter || !adapter->ShowInterstitial(std::move(onClose))) return false;
-    lastTimeShowAd = time().time();
+    lastTimeShowAd = PlayClock::now(world());
     return true;
 }
 

@@ -2,6 +2,8 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "game/progress/assist_pref.h"
+#include "game/progress/play_clock.h"
 #include "game/services/iron_source_bridge.h"
 #include "game/services/service_text.h"
 #include "game/services/velko_bridge.h"
@@ -41,7 +43,7 @@ void PacingCountdown::start() {
 void PacingCountdown::update() {
     if (!countTime) return;
     // Stored every frame, so the time left survives a restart.
-    setInterval(interval() - time().deltaTime());
+    setInterval(interval() - PlayClock::delta(world()));
     if (interval() > 0) return;
     ResetCountTime();
     IronSourceBridge* bridge = IronSourceBridge::instance.get();
@@ -64,15 +66,15 @@ void PacingCountdown::ResetCountTime() {
 eng::Routine PacingCountdown::CountTime() {
     setActive(labelCount, true);
     setText(labelCount, "Ads in 4 seconds");
-    co_await eng::wait(1);
+    co_await eng::wait(PlayClock::scaledWait(1));
     setText(labelCount, "Ads in 3 seconds");
-    co_await eng::wait(1);
+    co_await eng::wait(PlayClock::scaledWait(1));
     setText(labelCount, "Ads in 2 seconds");
-    co_await eng::wait(1);
+    co_await eng::wait(PlayClock::scaledWait(1));
     setText(labelCount, "Ads in 1 seconds");
-    co_await eng::wait(1);
+    co_await eng::wait(PlayClock::scaledWait(1));
     setText(labelCount, "Ads in 0 seconds");
-    co_await eng::wait(0.2f);
+    co_await eng::wait(PlayClock::scaledWait(0.2f));
     setActive(labelCount, false);
     setActive(bg, true);
     setActive(labelWaiting, true);
@@ -87,7 +89,7 @@ eng::Routine PacingCountdown::CountTime() {
 
 void PacingCountdown::warningAdEnded() {
     countTime = true;
-    world().time().setTimeScale(1);
+    world().time().setTimeScale(AssistPref::playTimeScale());
     setActive(bg, false);
     setActive(labelWaiting, false);
 }

@@ -20,6 +20,7 @@ import machinery                   # noqa: E402,F401
 import characters                  # noqa: E402,F401
 import player as skins              # noqa: E402
 import ui                          # noqa: E402,F401
+import assist                      # noqa: E402,F401
 import sheet                       # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(HERE, '..', '..'))
