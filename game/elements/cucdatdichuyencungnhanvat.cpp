@@ -3,6 +3,7 @@
 #include "game/core/control.h"
 #include "game/core/player_control.h"
 #include "game/elements/element_rules.h"
+#include "game/progress/assist_pref.h"
 
 TRAPLINE_REGISTER(Cucdatdichuyencungnhanvat) {
     t.field("Actived", &Cucdatdichuyencungnhanvat::Actived);
@@ -16,7 +17,8 @@ constexpr float kFollowTime = 7.0f;
 // Hover height just above the top of the screen, and the drop onto a standing player.
 constexpr float kHoverY = 5.55f;
 constexpr float kDropY = -1.8f;
-// Follow step per frame, whatever the frame time: slower frames follow more slowly.
+// Follow step per frame, whatever the frame time: slower frames follow more slowly
+// (and slowed play, to match).
 constexpr float kFollowStep = 0.2f;
 constexpr float kDropTime = 0.5f;
 constexpr float kRestTime = 1.0f;
@@ -45,7 +47,7 @@ void Cucdatdichuyencungnhanvat::lateUpdate() {
         // Starts from the world position and writes the local one: the level's
         // frame is the world's.
         if (here.x == tx) transform().setLocalPosition({tx, kHoverY, 0});
-        else transform().setLocalPosition(eng::Vec3::moveTowards(here, {tx, kHoverY, 0}, kFollowStep));
+        else transform().setLocalPosition(eng::Vec3::moveTowards(here, {tx, kHoverY, 0}, AssistPref::perFrame(kFollowStep)));
         return;
     }
     PlayerControl* player = Control::CurrentPlayer.get();
