@@ -4,13 +4,11 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/headless_game.h"
 #include "engine/app/app_lifecycle.h"
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "engine/data/loader.h"
-#include "engine/input/input.h"
-#include "engine/input/input_script.h"
 #include "engine/store/key_value_store.h"
 
 namespace app {
@@ -18,7 +16,6 @@ namespace app {
 const char* kDefaultScene = "Start";
 
 namespace {
-constexpr double kHeadlessFrame = 1.0 / 60.0;
 constexpr int64_t kHeadlessDefaultFrames = 600;
 }  // namespace
 
@@ -44,22 +41,12 @@ int run(const eng::BootOptions& given, std::ostream& out, std::ostream& err) {
     int code = 0;
     try {
         eng::World world(*clock);
-        world.random().seed(options.seed);
-        auto* input = world.addSystem(std::make_unique<eng::Input>());
-        if (!options.inputScript.empty()) {
-            auto script = std::make_unique<eng::InputScript>(eng::InputScript::load(options.inputScript));
-            script->bind(*input);
-            world.addSystem(std::move(script));
-        }
-        eng::boot::runHooks(world, options);
+        startWorld(world, options);
         // A phone may end an app it sent away: progress the disk refused so far goes out then.
         if (auto* lifecycle = world.system<eng::AppLifecycle>())
             lifecycle->addListener([&store](bool background) {
                 if (background) store.flush();
             });
-
-        eng::Loader loader(world);
-        world.replaceScene(options.scene, loader.loadScene(options.scene));
 
         int64_t frames = 0;
         if (!options.headless && eng::boot::windowLoop()) {

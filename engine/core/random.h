@@ -9,8 +9,16 @@ namespace eng {
 
 class Random {
 public:
-    explicit Random(uint64_t seed = 1) : gen_(seed) {}
-    void seed(uint64_t s) { gen_.seed(s); }
+    explicit Random(uint64_t seed = 1) : seed_(seed), gen_(seed) {}
+    /// The run's seed: the sequence starts again from it.
+    void seed(uint64_t s) {
+        seed_ = s;
+        gen_.seed(s);
+    }
+    uint64_t runSeed() const { return seed_; }
+    /// Starts sequence `stream` of the run's seed (the same run seed and stream
+    /// always give the same draws, whatever was drawn before).
+    void reseed(uint64_t stream) { gen_.seed(mix(seed_ ^ mix(stream + 1))); }
     /// [0, 1).
     double next01() { return static_cast<double>(gen_() >> 11) * (1.0 / 9007199254740992.0); }
     /// Whole number in [min, maxExclusive); min when the range is empty.
@@ -25,6 +33,14 @@ public:
     float value() { return static_cast<float>(next01()); }
 
 private:
+    // splitmix64's finaliser: nearby seeds and streams give unrelated sequences.
+    static uint64_t mix(uint64_t z) {
+        z += 0x9e3779b97f4a7c15ULL;
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+        return z ^ (z >> 31);
+    }
+    uint64_t seed_;
     std::mt19937_64 gen_;
 };
 

@@ -547,6 +547,8 @@ void World::runFrame(double unscaledSeconds) {
     for (auto& s : systems_) s.system->endFrame(*this);
 }
 
+void World::restartFixedSteps() { time_.fixedTime_ = time_.time_; }
+
 void World::render() {
     for (auto& s : systems_) s.system->render(*this);
 }

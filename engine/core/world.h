@@ -109,6 +109,10 @@ public:
     // --- frame loop
     /// Runs one frame that took `unscaledSeconds` of real time.
     void runFrame(double unscaledSeconds);
+    /// Drops the part of a fixed step already counted: the next step comes one
+    /// whole step of game time from now, so what starts here meets the same
+    /// steps on the same frames whenever it starts.
+    void restartFixedSteps();
     /// Asks every system to draw the current frame.
     void render();
     /// The game asked to close; the runner stops after this frame.

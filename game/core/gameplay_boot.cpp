@@ -12,6 +12,7 @@
 #include "game/core/control.h"
 #include "game/core/game_ui.h"
 #include "game/core/gameplay_control.h"
+#include "game/core/level_attempt.h"
 #include "game/core/level_file.h"
 #include "game/core/map.h"
 #include "game/core/player_control.h"
@@ -20,7 +21,7 @@
 namespace {
 
 // Plays the level button's part for --level N, and starts the input script's
-// frame count on the frame the level is put in place.
+// frame count on the frame after the one that put the level in place.
 class LevelEntry : public eng::System {
 public:
     explicit LevelEntry(int level) : level_(level) {}
@@ -36,16 +37,15 @@ public:
                                          " levels");
             if (!g->PrefabsMap[static_cast<size_t>(level_ - 1)])
                 throw std::runtime_error("--level " + std::to_string(level_) + ": that level is not built yet");
-            before_ = g->CurrentMap;
+            before_ = g->levelStartFrame;
             g->PlayTweenSelectLevel(level_);
             g->CurrentIDLevel = level_;
             asked_ = true;
             return;
         }
-        Map* now = g->CurrentMap.get();
-        if (now && !(before_ == now)) {
+        if (g->levelStartFrame != before_) {
             entered_ = true;
-            if (auto* script = world.system<eng::InputScript>()) script->setOrigin(world.time().frameCount());
+            if (auto* script = world.system<eng::InputScript>()) script->setOrigin(g->levelStartFrame);
         }
     }
     bool entered() const { return entered_; }
@@ -53,7 +53,7 @@ public:
 private:
     int level_;
     bool asked_ = false, entered_ = false;
-    eng::Ref<Map> before_;
+    int64_t before_ = -1;
 };
 
 int parseLevel(const std::string& text) {
@@ -62,15 +62,6 @@ int parseLevel(const std::string& text) {
     if (ec != std::errc() || p != text.data() + text.size() || n < 1)
         throw std::runtime_error("--level needs a level number from 1, got '" + text + "'");
     return n;
-}
-
-const char* outcome() {
-    GameplayControl* g = GameplayControl::_instance.get();
-    GameUI* ui = GameUI::_instance.get();
-    if (ui && ui->PanelWin && ui->PanelWin->activeSelf()) return "won";
-    // A death in a do-not-jump level shows the lose panel while the attempt goes on.
-    if (g && !g->_isStart) return "lost";
-    return "playing";
 }
 
 nlohmann::json activePanels() {
@@ -88,6 +79,7 @@ const bool kBooted = [] {
     eng::boot::addOption("level", "N  go straight into level N once the game scene is up (input script frames count from there)");
     eng::boot::addHook(70, "levels", [](eng::World& world, const eng::BootOptions& options) {
         level_file::install(world);
+        world.addSystem(std::make_unique<level_attempt::AttemptClock>());
         auto it = options.extra.find("level");
         if (it == options.extra.end()) return;
         const int level = parseLevel(it->second);
@@ -103,7 +95,12 @@ const bool kBooted = [] {
         GameplayControl* g = GameplayControl::_instance.get();
         if (!g) return;
         j["level"] = g->CurrentMap ? g->CurrentIDLevel : 0;
-        j["outcome"] = outcome();
+        j["outcome"] = level_attempt::name(level_attempt::outcome());
+        // The level frame the attempt ended on, else the one the run stopped at.
+        auto* clock = world.system<level_attempt::AttemptClock>();
+        if (auto ended = clock ? clock->endedOn() : std::nullopt) j["levelFrame"] = *ended;
+        else if (auto now = level_attempt::levelFrame(world.time().frameCount())) j["levelFrame"] = *now;
+        else j["levelFrame"] = nullptr;
         j["deathCount"] = g->DeathCount();
         j["timeScale"] = world.time().timeScale();
         j["panels"] = activePanels();

@@ -112,6 +112,11 @@ void GameplayControl::SelectLevel(int ID) {
     // Levels entered from the menu, which runs at full speed, play at the chosen speed.
     const float playScale = AssistPref::playTimeScale();
     if (playScale != 1 && world().time().timeScale() == 1) world().time().setTimeScale(playScale);
+    // A level plays the same from its input wherever it starts: from the level
+    // screen, a Replay or a revive, on any frame of the physics step.
+    world().random().reseed(static_cast<uint64_t>(ID));
+    world().restartFixedSteps();
+    levelStartFrame = world().time().frameCount();
     world().instantiate(*PrefabsMap[ID - 1], &ParentLevel->transform());
     if (GameUI* ui = GameUI::_instance.get(); ui && ui->PanelIngame) ui->SetActivePanelUI(ui->PanelIngame->name);
     if (Music* music = Music::_instance.get()) music->ChangeMusicBg();

@@ -2,6 +2,7 @@
 // The manager of the level being played: turns a level number into a running
 // level behind a fade, counts deaths, books wins into the progress store, and
 // runs replay, revive after a rewarded video and the return home.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,6 +50,9 @@ public:
     eng::Ref<eng::Label> LabelDeathCount;
     /// On the win panel: keys this win earned ("x2" or "0").
     eng::Ref<eng::Label> LabelKeyCollect;
+    /// Frame count of the frame in which the running level was put in place
+    /// (-1 before the first); its recorded input counts frames from the next one.
+    int64_t levelStartFrame = -1;
 
     /// Replaces the running level by level `ID` and switches to the in-game view.
     void SelectLevel(int ID);
