@@ -1,12 +1,14 @@
 // Software drawing of one frame, headless: 600 world sprites, 20 skeletons and
 // 50 labels with a few thumb buttons, all on screen or spread over a level
-// (where culling does most of the work); each kind of piece alone; and the
-// first frame of a fresh world.
+// (where culling does most of the work); each kind of piece alone; the first
+// frame of a fresh world; and the heap allocations of a steady frame, counted.
 #include <benchmark/benchmark.h>
 
 #include <random>
 #include <string>
 
+#include "benchmarks/alloc_count.h"
+#include "benchmarks/game_scene.h"
 #include "engine/anim/animation_system.h"
 #include "engine/anim/skeleton_animation.h"
 #include "engine/core/clock.h"
@@ -98,6 +100,12 @@ struct Frame {
         camera->transform().setPosition({travel, 0, 0});
         if (counter) counter->text = "Coins " + std::to_string(n / 10);
     }
+    // A steady frame: the camera sways over one stretch, so nothing new comes on screen.
+    void sway(int64_t n) {
+        clock.advance(1.0 / 60);
+        world.runFrame(1.0 / 60);
+        camera->transform().setPosition({2.0f * std::sin(n * 0.05f), 0, 0});
+    }
 };
 
 void frame(benchmark::State& state, bool spread) {
@@ -145,6 +153,53 @@ BENCHMARK(BM_RenderPartsOnScreen)
     ->Args({0, 0, 50})
     ->Args({0, 0, 0})
     ->Unit(benchmark::kMillisecond);
+
+// Heap allocations of a steady frame (the camera sways, the skeletons animate,
+// nothing new comes on screen): drawing should make none.
+void BM_SteadyFrameAllocations(benchmark::State& state) {
+    Frame f(true, 600, 20, 50);
+    int64_t n = 0;
+    for (int i = 0; i < 240; ++i) {  // a full sway: every piece it shows has been drawn once
+        f.sway(++n);
+        f.renderer.render(f.world);
+    }
+    int64_t drawing = 0, updating = 0, frames = 0;
+    for (auto _ : state) {
+        const int64_t a = bench::allocations();
+        f.sway(++n);
+        const int64_t b = bench::allocations();
+        f.renderer.render(f.world);
+        updating += b - a;
+        drawing += bench::allocations() - b;
+        ++frames;
+    }
+    state.counters["allocs_drawing"] = static_cast<double>(drawing) / static_cast<double>(frames);
+    state.counters["allocs_update"] = static_cast<double>(updating) / static_cast<double>(frames);
+}
+BENCHMARK(BM_SteadyFrameAllocations)->Unit(benchmark::kMillisecond)->Iterations(600);
+
+// The same count on the shipped game scene's main menu, as a player first sees it.
+void BM_MenuFrameAllocations(benchmark::State& state) {
+    bench::GameScene game;
+    eng::Renderer& renderer = eng::installRenderer(game.world, 1280, 720);
+    for (int i = 0; i < 300; ++i) {
+        game.frames(1);
+        renderer.render(game.world);
+    }
+    int64_t drawing = 0, updating = 0, frames = 0;
+    for (auto _ : state) {
+        const int64_t a = bench::allocations();
+        game.frames(1);
+        const int64_t b = bench::allocations();
+        renderer.render(game.world);
+        updating += b - a;
+        drawing += bench::allocations() - b;
+        ++frames;
+    }
+    state.counters["allocs_drawing"] = static_cast<double>(drawing) / static_cast<double>(frames);
+    state.counters["allocs_update"] = static_cast<double>(updating) / static_cast<double>(frames);
+}
+BENCHMARK(BM_MenuFrameAllocations)->Unit(benchmark::kMillisecond)->Iterations(600);
 
 }  // namespace
 

@@ -14,13 +14,12 @@ const Assets::Loader* Assets::findLoader(const std::string& kind) const {
 }
 
 std::shared_ptr<const void> Assets::get(const std::string& kind, const std::string& name) {
-    auto key = std::make_pair(kind, name);
-    if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+    if (auto it = cache_.find(KeyLess::View{kind, name}); it != cache_.end()) return it->second;
     auto lit = loaders_.find(kind);
     if (lit == loaders_.end()) throw std::runtime_error("no loader for assets of kind '" + kind + "'");
     auto asset = lit->second(name);
     if (!asset) throw std::runtime_error("no " + kind + " named '" + name + "'");
-    cache_[key] = asset;
+    cache_[std::make_pair(kind, name)] = asset;
     return asset;
 }
 

@@ -7,6 +7,8 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace eng {
 
@@ -35,8 +37,17 @@ public:
     void clearCache() { cache_.clear(); }
 
 private:
+    // Looked up by views of kind and name: a cached asset is found without copying them.
+    struct KeyLess {
+        using is_transparent = void;
+        using View = std::pair<std::string_view, std::string_view>;
+        static View v(const View& k) { return k; }
+        static View v(const std::pair<std::string, std::string>& k) { return {k.first, k.second}; }
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const { return v(a) < v(b); }
+    };
     std::map<std::string, Loader> loaders_;
-    std::map<std::pair<std::string, std::string>, std::shared_ptr<const void>> cache_;
+    std::map<std::pair<std::string, std::string>, std::shared_ptr<const void>, KeyLess> cache_;
 };
 
 /// The repository's content folder: $TRAPLINE_CONTENT, else the source tree's.

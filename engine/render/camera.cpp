@@ -5,17 +5,28 @@
 
 namespace eng {
 
+namespace {
+
+// The first enabled camera at or under `o`, pre-order; asked several times a
+// frame, so it walks without building lists.
+Camera* firstCamera(GameObject& o) {
+    if (!o.activeInHierarchy()) return nullptr;
+    for (size_t i = 0; i < o.componentCount(); ++i) {
+        Component& c = o.componentAt(i);
+        if (c.enabled() && c.typeInfo().isA(Camera::staticType())) return static_cast<Camera*>(&c);
+    }
+    Transform& t = o.transform();
+    for (int i = 0; i < t.childCount(); ++i)
+        if (Camera* c = firstCamera(t.child(i).gameObject())) return c;
+    return nullptr;
+}
+
+}  // namespace
+
 Camera* Camera::main(const World& world) {
-    Camera* found = nullptr;
-    world.walkActive([&](GameObject& o) {
-        for (Camera* c : o.getComponents<Camera>())
-            if (c->enabled()) {
-                found = c;
-                break;
-            }
-        return found == nullptr;
-    });
-    return found;
+    for (auto& root : world.roots())
+        if (Camera* c = firstCamera(*root)) return c;
+    return nullptr;
 }
 
 float Camera::aspect() const {

@@ -4,6 +4,8 @@
 // subtrees owned by an OverlayRoot (UI canvases), drawn after the world.
 #include <functional>
 
+#include "engine/core/math.h"
+
 namespace eng {
 
 class Component;
@@ -18,6 +20,9 @@ public:
     virtual int drawOrder() const { return 0; }
     /// Draws the component in `view`'s units (world units, or UI units on a canvas).
     virtual void draw(Painter& painter, const View& view) = 0;
+    /// The world box it draws within, so the renderer can leave it out before
+    /// sorting when it is off screen; false when not known (it is then kept).
+    virtual bool cullBounds(Vec2& min, Vec2& max) const { return false; }
 };
 
 /// A component whose object's subtree is drawn in screen space after the world.
@@ -36,6 +41,15 @@ struct ForeignDrawer {
 
 /// Registers `drawer` for `type` and the types derived from it (call before the first frame).
 void registerDrawer(const TypeInfo& type, ForeignDrawer drawer);
+
+/// How a component takes part in drawing; each null where it does not. Found
+/// once per component type, so a frame pays no cast per component.
+struct DrawRole {
+    Drawable* drawable = nullptr;
+    OverlayRoot* overlay = nullptr;
+    const ForeignDrawer* foreign = nullptr;
+};
+DrawRole drawRole(Component& c);
 /// The drawer for `type` or one of its bases; null when none.
 const ForeignDrawer* findDrawer(const TypeInfo& type);
 bool anyForeignDrawers();

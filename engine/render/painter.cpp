@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/core/log.h"
@@ -66,12 +67,26 @@ Spans spans(int srcSize, int a, int b, int dstSize, float scale) {
     return {{0, a, srcSize - b, srcSize}, {0, da, dstSize - db, dstSize}};
 }
 
+// Skeleton parts are pre-scaled at sizes in steps of two pixels: one that
+// breathes (scales a little, back and forth) keeps one or two pictures.
+int sizeStep(float pixels) {
+    return pixels < 8 ? static_cast<int>(std::lround(pixels)) : 2 * static_cast<int>(std::lround(pixels * 0.5f));
+}
+
 }  // namespace
 
 size_t Painter::BakeHash::operator()(const BakeKey& k) const {
     size_t h = std::hash<uint64_t>()(k.id);
     h ^= (static_cast<size_t>(k.w) * 73856093u) ^ (static_cast<size_t>(k.h) * 19349663u);
     h ^= (static_cast<size_t>(k.scale) * 83492791u) ^ (static_cast<size_t>(k.flags) << 27) ^ (static_cast<size_t>(k.tint) * 2654435761u);
+    return h;
+}
+
+size_t Painter::TextHash::operator()(const TextKeyView& k) const {
+    size_t h = std::hash<std::string_view>()(k.text);
+    h ^= std::hash<std::string_view>()(k.font) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    h ^= (static_cast<size_t>(k.pixelSize) * 73856093u) ^ (static_cast<size_t>(k.wrapWidth) * 19349663u) ^
+         (static_cast<size_t>(k.align) << 29) ^ (static_cast<size_t>(k.rgb) * 2654435761u);
     return h;
 }
 
@@ -404,6 +419,11 @@ void Painter::drawSpriteQuad(const Sprite& s, const Vec2 c[4], Color color) {
         std::fabs(c[1].x - c[2].x) < eps) {
         SpriteDraw d;
         d.dst = box;
+        if (software_) {
+            // A part that breathes keeps one or two pre-scaled pictures, not a new one a frame.
+            d.dst.x1 = d.dst.x0 + static_cast<float>(sizeStep(box.width()));
+            d.dst.y1 = d.dst.y0 + static_cast<float>(sizeStep(box.height()));
+        }
         d.color = color;
         d.flipX = c[1].x < c[0].x;
         d.flipY = c[3].y > c[0].y;
@@ -413,12 +433,19 @@ void Painter::drawSpriteQuad(const Sprite& s, const Vec2 c[4], Color color) {
     }
     const bool quarterTurn = std::fabs(c[0].x - c[1].x) < eps && std::fabs(c[2].x - c[3].x) < eps &&
                              std::fabs(c[0].y - c[3].y) < eps && std::fabs(c[1].y - c[2].y) < eps;
-    // A turned rectangle (no skew) is a rotated copy, several times cheaper in
-    // software than a textured triangle pair.
     const Vec2 ux = c[1] - c[0], up = c[3] - c[0];
     const float w = ux.length(), h = up.length();
     const float cross = ux.x * up.y - ux.y * up.x;
-    if (s.shape == SpriteShape::Image && !quarterTurn && w > 0 && h > 0 &&
+    SDL_Texture* prescaled = nullptr;
+    if (software_ && s.shape == SpriteShape::Image && w >= 1 && h >= 1) {
+        // In software a turned picture maps the one pre-scaled to its size onto
+        // the quad: texel for pixel, so the plain sampling of a triangle looks
+        // smooth, and nothing is made a frame (a rotated copy makes a surface each time).
+        SpriteDraw plain;
+        prescaled = baked(s, sizeStep(w), sizeStep(h), plain, false);
+    }
+    // Otherwise a turned rectangle (no skew) is a rotated copy.
+    if (!prescaled && s.shape == SpriteShape::Image && !quarterTurn && w > 0 && h > 0 &&
         std::fabs(ux.x * up.x + ux.y * up.y) < 1e-3f * w * h) {
         if (SDL_Texture* t = base(s)) {
             applyMods(t, color, s.opaque());
@@ -438,7 +465,7 @@ void Painter::drawSpriteQuad(const Sprite& s, const Vec2 c[4], Color color) {
     }
     SDL_Texture* t = nullptr;
     if (s.shape == SpriteShape::Image) {
-        t = base(s);
+        t = prescaled ? prescaled : base(s);
     } else {
         const float w = (c[1] - c[0]).length(), h = (c[3] - c[0]).length();
         t = mask(std::max(1, static_cast<int>(std::lround(w))), std::max(1, static_cast<int>(std::lround(h))), s.radius);
@@ -514,13 +541,16 @@ void Painter::drawRadial(const Sprite& s, const SpriteDraw& d, float amount, int
     // corners are included) plus its two ends.
     const float startDeg = origin == 1 ? 0.0f : origin == 2 ? 90.0f : origin == 3 ? 180.0f : 270.0f;
     const float sweep = amount * 360.0f * (clockwise ? -1.0f : 1.0f);
-    std::vector<float> angles{startDeg};
+    // At most the start, eight corners and octant ends of a turn, and the end.
+    std::array<float, 12> angles;
+    size_t count = 0;
+    angles[count++] = startDeg;
     const float step = clockwise ? -45.0f : 45.0f;
     float a = std::floor(startDeg / 45.0f) * 45.0f;
     if (!clockwise) a += 45.0f;
     else if (a == startDeg) a -= 45.0f;
-    for (; clockwise ? a > startDeg + sweep : a < startDeg + sweep; a += step) angles.push_back(a);
-    angles.push_back(startDeg + sweep);
+    for (; (clockwise ? a > startDeg + sweep : a < startDeg + sweep) && count + 1 < angles.size(); a += step) angles[count++] = a;
+    angles[count++] = startDeg + sweep;
 
     const SDL_Color vc{byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
     auto vertex = [&](float u, float v) {
@@ -529,32 +559,32 @@ void Painter::drawRadial(const Sprite& s, const SpriteDraw& d, float amount, int
         if (!flipped && d.flipY) tv = 1 - tv;
         return SDL_Vertex{{ir.x + u * ir.w, ir.y + v * ir.h}, vc, {tu, tv}};
     };
-    std::vector<SDL_Vertex> verts{vertex(0.5f, 0.5f)};
-    for (float deg : angles) {
-        const float rad = deg * kDegToRad;
+    std::array<SDL_Vertex, 13> verts;
+    verts[0] = vertex(0.5f, 0.5f);
+    for (size_t i = 0; i < count; ++i) {
+        const float rad = angles[i] * kDegToRad;
         const float dx = std::cos(rad), dy = std::sin(rad);
         const float k = 0.5f / std::max(std::fabs(dx), std::fabs(dy));
-        verts.push_back(vertex(0.5f + dx * k, 0.5f - dy * k));
+        verts[i + 1] = vertex(0.5f + dx * k, 0.5f - dy * k);
     }
-    std::vector<int> idx;
-    for (size_t i = 1; i + 1 < verts.size(); ++i) idx.insert(idx.end(), {0, static_cast<int>(i), static_cast<int>(i + 1)});
+    std::array<int, 36> idx;
+    size_t n = 0;
+    for (size_t i = 1; i < count; ++i) {
+        idx[n++] = 0;
+        idx[n++] = static_cast<int>(i);
+        idx[n++] = static_cast<int>(i + 1);
+    }
     if (t) {
         applyMods(t, {1, 1, 1, 1}, false);
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     }
-    SDL_RenderGeometry(renderer_, t, verts.data(), static_cast<int>(verts.size()), idx.data(), static_cast<int>(idx.size()));
+    SDL_RenderGeometry(renderer_, t, verts.data(), static_cast<int>(count + 1), idx.data(), static_cast<int>(n));
 }
 
 TextImage Painter::text(const TextRequest& r) {
     if (r.text.empty() || fonts_->empty()) return {};
-    std::string key;
-    key.reserve(r.text.size() + 48);
-    key.append(r.text);
-    key += '\x1f';
-    key += std::to_string(r.pixelSize) + ',' + std::to_string(static_cast<int>(r.align)) + ',' + std::to_string(r.wrapWidth) +
-           ',' + std::to_string(byte(r.color.r)) + ',' + std::to_string(byte(r.color.g)) + ',' +
-           std::to_string(byte(r.color.b)) + ',';
-    key.append(r.font);
+    const TextKeyView key{r.text, r.font, r.pixelSize, r.wrapWidth, static_cast<int>(r.align),
+                          uint32_t{byte(r.color.r)} << 16 | uint32_t{byte(r.color.g)} << 8 | byte(r.color.b)};
     if (auto it = text_.find(key); it != text_.end()) {
         it->second.entry.lastUsed = frame_;
         return it->second.image;
@@ -588,7 +618,8 @@ TextImage Painter::text(const TextRequest& r) {
     SDL_FreeSurface(s);
     if (!img.texture) return {};
     SDL_SetTextureBlendMode(img.texture, SDL_BLENDMODE_BLEND);
-    text_[key] = {{img.texture, frame_, static_cast<size_t>(img.inkWidth) * img.inkHeight * 4}, img};
+    text_[TextKey{std::string(key.text), std::string(key.font), key.pixelSize, key.wrapWidth, key.align, key.rgb}] = {
+        {img.texture, frame_, static_cast<size_t>(img.inkWidth) * img.inkHeight * 4}, img};
     return img;
 }
 

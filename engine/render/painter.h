@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -151,7 +152,33 @@ private:
         Entry entry;
         TextImage image;
     };
-    std::unordered_map<std::string, TextEntry> text_;
+    // A text's picture by everything that shapes it; looked up through a view
+    // of the request, so finding a cached text builds no string.
+    struct TextKeyView {
+        std::string_view text, font;
+        int pixelSize, wrapWidth, align;
+        uint32_t rgb;
+        bool operator==(const TextKeyView&) const = default;
+    };
+    struct TextKey {
+        std::string text, font;
+        int pixelSize, wrapWidth, align;
+        uint32_t rgb;
+        TextKeyView view() const { return {text, font, pixelSize, wrapWidth, align, rgb}; }
+    };
+    struct TextHash {
+        using is_transparent = void;
+        size_t operator()(const TextKeyView& k) const;
+        size_t operator()(const TextKey& k) const { return (*this)(k.view()); }
+    };
+    struct TextEq {
+        using is_transparent = void;
+        static TextKeyView v(const TextKeyView& k) { return k; }
+        static TextKeyView v(const TextKey& k) { return k.view(); }
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const { return v(a) == v(b); }
+    };
+    std::unordered_map<TextKey, TextEntry, TextHash, TextEq> text_;
     std::vector<PixelRect> clips_;
     size_t bakedBytes_ = 0;
     PainterStats stats_;

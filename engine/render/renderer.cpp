@@ -5,8 +5,11 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <map>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "engine/core/boot.h"
 #include "engine/core/log.h"
@@ -49,9 +52,40 @@ std::map<const TypeInfo*, ForeignDrawer>& drawers() {
     return d;
 }
 
+// Where the Drawable and OverlayRoot bases sit within an object of one
+// dynamic type: a fixed offset from its Component base (components have no
+// virtual bases), found with one dynamic_cast the first time the type is met.
+struct TypeRole {
+    std::ptrdiff_t drawable = -1, overlay = -1;
+    const ForeignDrawer* foreign = nullptr;
+};
+std::unordered_map<const std::type_info*, TypeRole>& roles() {
+    static std::unordered_map<const std::type_info*, TypeRole> r;
+    return r;
+}
+
 }  // namespace
 
-void registerDrawer(const TypeInfo& type, ForeignDrawer drawer) { drawers()[&type] = std::move(drawer); }
+DrawRole drawRole(Component& c) {
+    auto& cache = roles();
+    char* base = reinterpret_cast<char*>(&c);
+    auto it = cache.find(&typeid(c));
+    if (it == cache.end()) {
+        TypeRole role;
+        if (auto* d = dynamic_cast<Drawable*>(&c)) role.drawable = reinterpret_cast<char*>(d) - base;
+        if (auto* o = dynamic_cast<OverlayRoot*>(&c)) role.overlay = reinterpret_cast<char*>(o) - base;
+        if (role.drawable < 0) role.foreign = findDrawer(c.typeInfo());
+        it = cache.emplace(&typeid(c), role).first;
+    }
+    const TypeRole& r = it->second;
+    return {r.drawable >= 0 ? reinterpret_cast<Drawable*>(base + r.drawable) : nullptr,
+            r.overlay >= 0 ? reinterpret_cast<OverlayRoot*>(base + r.overlay) : nullptr, r.foreign};
+}
+
+void registerDrawer(const TypeInfo& type, ForeignDrawer drawer) {
+    drawers()[&type] = std::move(drawer);
+    roles().clear();  // types met before may draw now
+}
 
 const ForeignDrawer* findDrawer(const TypeInfo& type) {
     auto& d = drawers();
@@ -232,49 +266,68 @@ SDL_Surface* Renderer::drawOffscreen(World& world) {
     return surface_;
 }
 
-void Renderer::collect(GameObject& o, DrawContext& ctx, int& seq) {
+void Renderer::collect(GameObject& o, int& seq) {
     const size_t n = o.componentCount();
     for (size_t i = 0; i < n; ++i) {
         Component& c = o.componentAt(i);
-        if (auto* overlay = dynamic_cast<OverlayRoot*>(&c)) {
+        if (OverlayRoot* overlay = drawRole(c).overlay) {
             // The subtree is the overlay's; a disabled overlay hides it.
-            if (c.enabled()) ctx.overlays.push_back({&o, overlay->overlayOrder(), seq++});
+            if (c.enabled()) ctx_.overlays.push_back({&o, overlay->overlayOrder(), seq++});
             return;
         }
     }
-    const bool foreign = anyForeignDrawers();
     for (size_t i = 0; i < n; ++i) {
         Component& c = o.componentAt(i);
         if (!c.enabled()) continue;
-        if (auto* d = dynamic_cast<Drawable*>(&c)) {
+        const DrawRole role = drawRole(c);
+        if (Drawable* d = role.drawable) {
+            Vec2 lo, hi;
+            if (ctx_.hasCamera && d->cullBounds(lo, hi) &&
+                (hi.x < cullMin_.x || lo.x > cullMax_.x || hi.y < cullMin_.y || lo.y > cullMax_.y)) {
+                ++preCulled_;
+                continue;
+            }
             items_.push_back({d->drawOrder(), seq++, &c, d, nullptr});
-        } else if (foreign) {
-            if (const ForeignDrawer* f = findDrawer(c.typeInfo()))
-                items_.push_back({f->drawOrder ? f->drawOrder(c) : 0, seq++, &c, nullptr, f});
+        } else if (const ForeignDrawer* f = role.foreign) {
+            items_.push_back({f->drawOrder ? f->drawOrder(c) : 0, seq++, &c, nullptr, f});
         }
     }
     Transform& t = o.transform();
     for (int i = 0; i < t.childCount(); ++i) {
         GameObject& child = t.child(i).gameObject();
-        if (child.activeSelf()) collect(child, ctx, seq);
+        if (child.activeSelf()) collect(child, seq);
     }
 }
 
 void Renderer::draw(World& world, Painter& painter) {
-    DrawContext ctx;
+    DrawContext& ctx = ctx_;
+    ctx.overlays.clear();
+    ctx.hasCamera = false;
+    preCulled_ = 0;
     Camera* cam = Camera::main(world);
     painter.begin(cam ? cam->backgroundColor : Color{0, 0, 0, 1});
     if (cam) {
         ctx.hasCamera = true;
         ctx.world = cam->view(painter.width(), painter.height());
+        // The view moves in whole pixels: a still piece then lands on the same
+        // pixels every frame, and its pre-scaled picture keeps fitting.
+        ctx.world.center = {std::round(ctx.world.center.x * ctx.world.ppu) / ctx.world.ppu,
+                            std::round(ctx.world.center.y * ctx.world.ppu) / ctx.world.ppu};
+        // A pixel of slack: what touches the edge is still drawn.
+        const Vec2 half{(painter.width() * 0.5f + 1) / ctx.world.ppu, (painter.height() * 0.5f + 1) / ctx.world.ppu};
+        cullMin_ = ctx.world.center - half;
+        cullMax_ = ctx.world.center + half;
     }
     items_.clear();
     int seq = 0;
     for (auto& root : world.roots())
-        if (root->activeInHierarchy()) collect(*root, ctx, seq);
-    std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) { return a.order < b.order; });
-    std::stable_sort(ctx.overlays.begin(), ctx.overlays.end(),
-                     [](const DrawContext::Overlay& a, const DrawContext::Overlay& b) { return a.order < b.order; });
+        if (root->activeInHierarchy()) collect(*root, seq);
+    // Hierarchy numbers are unique, so this order is the stable one, without a stable sort's buffer.
+    std::sort(items_.begin(), items_.end(),
+              [](const Item& a, const Item& b) { return a.order != b.order ? a.order < b.order : a.seq < b.seq; });
+    std::sort(ctx.overlays.begin(), ctx.overlays.end(), [](const DrawContext::Overlay& a, const DrawContext::Overlay& b) {
+        return a.order != b.order ? a.order < b.order : a.seq < b.seq;
+    });
     if (cam) {
         for (const Item& it : items_) {
             if (it.drawable) it.drawable->draw(painter, ctx.world);
@@ -284,7 +337,7 @@ void Renderer::draw(World& world, Painter& painter) {
     for (auto& p : passes()) p.pass(world, painter, ctx);
     painter.flush();
     stats_.drawn = painter.stats().drawn;
-    stats_.culled = painter.stats().culled;
+    stats_.culled = painter.stats().culled + preCulled_;
     stats_.items = static_cast<int>(items_.size());
 }
 

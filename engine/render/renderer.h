@@ -97,7 +97,7 @@ public:
     static void addPass(int order, std::string name, Pass pass);
 
 private:
-    void collect(GameObject& o, DrawContext& ctx, int& seq);
+    void collect(GameObject& o, int& seq);
     bool attachSoftware();
     struct Item {
         int order;
@@ -119,6 +119,11 @@ private:
     std::unique_ptr<Painter> windowPainter_;
     bool vsync_ = false;
     std::vector<Item> items_;
+    // Kept from frame to frame, so that a steady frame allocates nothing.
+    DrawContext ctx_;
+    // The world box the main camera shows, for leaving out what lies outside it.
+    Vec2 cullMin_, cullMax_;
+    int preCulled_ = 0;
     FrameStats stats_;
     std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };

@@ -37,6 +37,7 @@ public:
     void setTint(Color c) override { color = c; }
     int drawOrder() const override { return sortingOrder; }
     void draw(Painter& painter, const View& view) override;
+    bool cullBounds(Vec2& min, Vec2& max) const override { return worldBounds(min, max); }
 };
 
 }  // namespace eng

@@ -12,27 +12,32 @@ namespace eng {
 
 namespace {
 
+// By registered type, not dynamic_cast: this runs for every UI object every frame.
+template <class T>
+T* find(GameObject& o) {
+    return static_cast<T*>(o.getComponent(T::staticType()));
+}
+
 void drawTree(GameObject& o, View view, Painter& painter) {
-    if (auto* b = o.getComponent<Button>(); b && b->isPressed() && b->enabled() && view.zoom == 1) {
+    if (auto* b = find<Button>(o); b && b->isPressed() && b->enabled() && view.zoom == 1) {
         view.zoomCenter = o.transform().position().xy();
         view.zoom = b->pressedScale;
         view.tint = view.tinted(b->pressedColor);
     }
     bool clipped = false;
-    if (auto* s = o.getComponent<ScrollView>(); s && s->clip && s->enabled() && s->size.x > 0 && s->size.y > 0) {
+    if (auto* s = find<ScrollView>(o); s && s->clip && s->enabled() && s->size.x > 0 && s->size.y > 0) {
         PixelRect r;
         if (screenRect(view, o.transform(), s->size * -0.5f, s->size * 0.5f, r)) {
             painter.pushClip(r);
             clipped = true;
         }
     }
-    const bool foreign = anyForeignDrawers();
     for (size_t i = 0; i < o.componentCount(); ++i) {
         Component& c = o.componentAt(i);
         if (!c.enabled()) continue;
-        if (auto* d = dynamic_cast<Drawable*>(&c)) d->draw(painter, view);
-        else if (foreign)
-            if (const ForeignDrawer* f = findDrawer(c.typeInfo())) f->draw(c, painter, view);
+        const DrawRole role = drawRole(c);
+        if (role.drawable) role.drawable->draw(painter, view);
+        else if (role.foreign) role.foreign->draw(c, painter, view);
     }
     Transform& t = o.transform();
     for (int i = 0; i < t.childCount(); ++i) {
@@ -45,7 +50,7 @@ void drawTree(GameObject& o, View view, Painter& painter) {
 const bool kRegistered = [] {
     Renderer::addPass(100, "ui", [](World&, Painter& painter, DrawContext& ctx) {
         for (const auto& overlay : ctx.overlays) {
-            if (!overlay.root->getComponent<Canvas>()) continue;
+            if (!find<Canvas>(*overlay.root)) continue;
             View v;
             v.center = overlay.root->transform().position().xy();
             v.width = painter.width();
