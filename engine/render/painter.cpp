@@ -12,8 +12,10 @@ namespace eng {
 
 namespace {
 
-// Software drawing keeps at most this many bytes of pre-scaled pictures.
-constexpr size_t kBakedBudgetBytes = 32u << 20;
+// Software drawing keeps at most this many bytes of pre-scaled pictures
+// (a 1280x720 screen is 3.5 MB; at 32 MB a panel fading in took a level's
+// peak memory near 100 MB).
+constexpr size_t kBakedBudgetBytes = 24u << 20;
 // New pre-scaled pictures per frame; past it a frame draws with scaling.
 constexpr int kBakesPerFrame = 64;
 // Frames a cached picture stays after its last use.
@@ -129,7 +131,10 @@ void Painter::begin(Color clear) {
     stats_.cachedBytes = bakedBytes_;
 }
 
-void Painter::flush() { SDL_RenderFlush(renderer_); }
+void Painter::flush() {
+    SDL_RenderFlush(renderer_);
+    stats_.cachedBytes = bakedBytes_;
+}
 
 void Painter::evict() {
     const int64_t old = frame_ - kKeepFrames;
@@ -148,7 +153,7 @@ void Painter::evict() {
         for (auto& [k, e] : baked_) order.push_back({e.lastUsed, k});
         std::sort(order.begin(), order.end(), [](auto& a, auto& b) { return a.first < b.first; });
         for (auto& [t, k] : order) {
-            if (bakedBytes_ <= kBakedBudgetBytes * 3 / 4) break;
+            if (bakedBytes_ <= kBakedBudgetBytes * 3 / 4 || t == frame_) break;  // what this frame drew stays
             auto it = baked_.find(k);
             bakedBytes_ -= it->second.bytes;
             SDL_DestroyTexture(it->second.texture);
@@ -219,6 +224,7 @@ void Painter::store(std::unordered_map<BakeKey, Entry, BakeHash>& map, const Bak
     bakedBytes_ += bytes;
     ++bakesThisFrame_;
     ++stats_.baked;
+    if (bakedBytes_ > kBakedBudgetBytes) evict();  // now, not at the next frame: the budget holds within one
 }
 
 SDL_Texture* Painter::baked(const Sprite& s, int w, int h, const SpriteDraw& d, bool tinted) {
@@ -245,7 +251,8 @@ SDL_Texture* Painter::baked(const Sprite& s, int w, int h, const SpriteDraw& d, 
         churn.lastTint = tint;
     }
     if (churn.streak >= 3 || bakesThisFrame_ >= kBakesPerFrame || !s.pixels()) return nullptr;
-    if (static_cast<size_t>(w) * h > 4096u * 4096u) return nullptr;
+    // A picture larger than the whole screen is drawn scaled, cut to the screen.
+    if (static_cast<size_t>(w) * h > std::max<size_t>(static_cast<size_t>(width_) * height_, 512u * 512u)) return nullptr;
 
     SDL_Surface* src = s.pixels();
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -388,6 +395,9 @@ void Painter::drawSprite(const Sprite& s, const SpriteDraw& d) {
             applyMods(m, c, false);
             SDL_RenderCopy(renderer_, m, nullptr, &ir);
         }
+    } else if (const Color* u = s.uniformColor()) {
+        // One colour all over (a tinted white shade): a fill, however large, and nothing pre-scaled.
+        fillRect(d.dst, {d.color.r * u->r, d.color.g * u->g, d.color.b * u->b, d.color.a * u->a});
     } else if (ir.w > 0 && ir.h > 0) {
         SDL_Texture* t = software_ ? baked(s, ir.w, ir.h, d, true) : nullptr;
         if (t) {
@@ -433,6 +443,10 @@ void Painter::drawSpriteQuad(const Sprite& s, const Vec2 c[4], Color color) {
     }
     const bool quarterTurn = std::fabs(c[0].x - c[1].x) < eps && std::fabs(c[2].x - c[3].x) < eps &&
                              std::fabs(c[0].y - c[3].y) < eps && std::fabs(c[1].y - c[2].y) < eps;
+    if (const Color* u = s.shape == SpriteShape::Image ? s.uniformColor() : nullptr) {
+        fillQuad(c, {color.r * u->r, color.g * u->g, color.b * u->b, color.a * u->a});
+        return;
+    }
     const Vec2 ux = c[1] - c[0], up = c[3] - c[0];
     const float w = ux.length(), h = up.length();
     const float cross = ux.x * up.y - ux.y * up.x;

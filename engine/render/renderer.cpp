@@ -339,6 +339,7 @@ void Renderer::draw(World& world, Painter& painter) {
     stats_.drawn = painter.stats().drawn;
     stats_.culled = painter.stats().culled + preCulled_;
     stats_.items = static_cast<int>(items_.size());
+    stats_.cachedBytes = painter.stats().cachedBytes;
 }
 
 Renderer& installRenderer(World& world, int width, int height) {

@@ -48,6 +48,8 @@ struct DrawContext {
 
 struct FrameStats {
     int drawn = 0, culled = 0, items = 0;
+    /// Bytes of pre-scaled pictures the software renderer keeps.
+    size_t cachedBytes = 0;
 };
 
 class Renderer : public System {

@@ -58,6 +58,16 @@ bool allOpaque(SDL_Surface* s) {
     return true;
 }
 
+bool allAlike(SDL_Surface* s, uint32_t& first) {
+    const auto* px = static_cast<const uint32_t*>(s->pixels);
+    const int pitch = s->pitch / 4;
+    first = px[0];
+    for (int y = 0; y < s->h; ++y)
+        for (int x = 0; x < s->w; ++x)
+            if (px[static_cast<size_t>(y) * pitch + x] != first) return false;
+    return true;
+}
+
 }  // namespace
 
 struct SpritePixels {
@@ -65,6 +75,10 @@ struct SpritePixels {
         SDL_SetSurfaceBlendMode(argb, SDL_BLENDMODE_NONE);
         bleedEdges(argb);
         s.opaque_ = allOpaque(argb);
+        uint32_t first = 0;
+        s.uniform_ = allAlike(argb, first);
+        s.uniformColor_ = {((first >> 16) & 0xFF) / 255.0f, ((first >> 8) & 0xFF) / 255.0f, (first & 0xFF) / 255.0f,
+                           (first >> 24) / 255.0f};
         s.pixels_ = own(argb);
     }
     static void setOpaque(Sprite& s, bool opaque) { s.opaque_ = opaque; }
@@ -211,6 +225,11 @@ SDL_Surface* Sprite::pixels() const {
 bool Sprite::opaque() const {
     pixels();
     return opaque_;
+}
+
+const Color* Sprite::uniformColor() const {
+    pixels();
+    return uniform_ ? &uniformColor_ : nullptr;
 }
 
 void Sprite::decode() const {

@@ -46,6 +46,9 @@ struct Sprite {
     SDL_Surface* pixels() const;
     /// Every pixel has full alpha (drawn without blending when the tint is opaque too).
     bool opaque() const;
+    /// Every pixel has this one colour (straight alpha): the picture is drawn as a
+    /// filled rectangle, whatever its size. Null for any other picture and for shapes.
+    const Color* uniformColor() const;
 
     /// Natural size in local units.
     Vec2 size() const { return {width / ppu, height / ppu}; }
@@ -59,6 +62,8 @@ private:
     mutable std::once_flag decoded_;
     mutable std::shared_ptr<SDL_Surface> pixels_;
     mutable bool opaque_ = false;
+    mutable bool uniform_ = false;
+    mutable Color uniformColor_{};
 };
 
 template <>

@@ -193,3 +193,34 @@ TEST(Render, LinesTextMeshesAndTweensThroughTint) {
     EXPECT_FLOAT_EQ(text->color.a, 0.25f);
     EXPECT_FLOAT_EQ(child->color.a, 0.25f);
 }
+
+// A one-colour picture stretched over the screen (a shade fading in) is a fill:
+// nothing is pre-scaled for it, however large, and its tint still shows. Many
+// large pictures keep the pre-scaled ones within the software budget.
+TEST(Render, LargePicturesStayWithinTheBudget) {
+    Scene f;
+    auto* shade = f.world.createObject("Shade");
+    shade->transform().setLocalScale({400, 200, 1});  // 25 by 12.5 units: beyond the screen
+    auto* r = shade->addComponent<eng::SpriteRenderer>();
+    r->sprite = f.world.assets().get<eng::Sprite>("white");
+    ASSERT_NE(r->sprite->uniformColor(), nullptr);
+    for (int i = 1; i <= 10; ++i) {
+        r->color = Color::hex(0x2E2A26, i / 10.0f);
+        SDL_Surface* s = f.draw();
+        EXPECT_EQ(f.renderer.stats().cachedBytes, 0u) << "frame " << i;
+        if (i == 10) EXPECT_EQ(f.at(s, {0, 0}), 0x2E2A26u) << "the shade, fully faded in";
+    }
+    shade->setActive(false);
+
+    // Pictures of many sizes at once: far more than the budget if all were kept.
+    f.renderer.setScreenSize(1280, 720);
+    for (int i = 0; i < 40; ++i) {
+        auto* o = f.world.createObject("Ground");
+        o->transform().setLocalScale({8.0f + i * 0.25f, 4.5f, 1});
+        o->addComponent<eng::SpriteRenderer>()->sprite = f.world.assets().get<eng::Sprite>("ground");
+    }
+    for (int i = 0; i < 3; ++i) {
+        f.draw();
+        EXPECT_LE(f.renderer.stats().cachedBytes, size_t{24} << 20);
+    }
+}
