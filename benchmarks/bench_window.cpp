@@ -236,17 +236,22 @@ void HeadlessWinningRun(benchmark::State& state) {
         if (level(n, mid, data) == "won") hi = mid;
         else lo = mid + 1;
     }
-    std::vector<double> wall;
+    std::vector<double> wall, cpu;
     for (auto _ : state) {
         bench::ProcessRun run;
         level(n, lo, data, &run);
         wall.push_back(run.wallSeconds);
+        cpu.push_back(run.cpuSeconds);
         state.SetIterationTime(run.wallSeconds);
     }
     const double x = static_cast<double>(lo) / 60.0 / median(wall);
+    // On a busy machine the wall clock waits for a core; the CPU the process used does not.
+    const double xCpu = static_cast<double>(lo) / 60.0 / median(cpu);
     state.counters["frames"] = static_cast<double>(lo);
     state.counters["x_realtime"] = x;
+    state.counters["x_realtime_cpu"] = xCpu;
     record("headless level " + std::to_string(n) + " recorded win as a process, x real time", x, ">= 300");
+    record("  the same by the process's CPU time", xCpu, ">= 300");
 }
 BENCHMARK(HeadlessWinningRun)->Arg(7)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
 

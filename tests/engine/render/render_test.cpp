@@ -208,7 +208,9 @@ TEST(Render, LargePicturesStayWithinTheBudget) {
         r->color = Color::hex(0x2E2A26, i / 10.0f);
         SDL_Surface* s = f.draw();
         EXPECT_EQ(f.renderer.stats().cachedBytes, 0u) << "frame " << i;
-        if (i == 10) EXPECT_EQ(f.at(s, {0, 0}), 0x2E2A26u) << "the shade, fully faded in";
+        if (i == 10) {
+            EXPECT_EQ(f.at(s, {0, 0}), 0x2E2A26u) << "the shade, fully faded in";
+        }
     }
     shade->setActive(false);
 
