@@ -403,3 +403,14 @@ def item_mace(c):
     c.fill(Circle(-0.05, 0.15, 0.04), MORTAR)
 
 
+sprite('item_mushroom_drop', 56, 56, group='item',
+       note='giant mushroom: glides off, hangs, then drops on the player')(lambda c: _mushroom_item(c, WALKER))
+
+
+@sprite('item_spike_drop', 56, 56, group='item', note='falling item: a ceiling spike that drops as the player passes')
+def item_spike_drop(c):
+    c.fill(Box(-0.3, 0.28, 0.3, 0.4, 0.03), INK)
+    c.fill(Polygon([(-0.22, 0.3), (0.22, 0.3), (0.0, -0.38)]).grow(0.02), INK)
+    c.fill(Polygon([(-0.13, 0.27), (-0.05, 0.27), (-0.06, 0.02)]), INK_HI)
+
+

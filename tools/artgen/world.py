@@ -64,6 +64,11 @@ def brick(c):
     c.fill(_mortar(), MORTAR)
 
 
+@sprite('ground_passable', 64, 64, note='a switched ground group while it is passable: the tile as an outline')
+def ground_passable(c):
+    c.fill(FULL - Box(-0.4, -0.4, 0.4, 0.4), INK, 0.45)
+
+
 @sprite('brick_piece', 24, 24, note='debris of a broken brick')
 def brick_piece(c):
     c.fill(Box(-0.16, -0.16, 0.16, 0.16, 0.04).rotated(12), INK)
