@@ -42,10 +42,14 @@ TEST(SpecialGroundStand, ABreakGroundWithNoTimeBreaksOnTheFirstStandingFrame) {
     w.ground(-5, 5, -2);
     SpecialGround* g = w.block(GroundType::BreakGround, {0, -0.5f});
     eng::Ref<eng::GameObject> block(&g->gameObject());
-    for (int i = 0; i < 60 && !g->Stay; ++i) w.frames(1);
-    ASSERT_TRUE(g->Stay);
-    w.frames(2);
+    eng::Ref<SpecialGround> ground(g);
+    int standingFrames = 0;
+    for (int i = 0; i < 120 && block; ++i) {
+        standingFrames += ground->Stay ? 1 : 0;
+        w.frames(1);
+    }
     EXPECT_FALSE(block);
+    EXPECT_EQ(standingFrames, 0) << "it breaks in the frame its standing contact is first reported";
 }
 
 TEST(SpecialGroundStand, FallingGroundDropsThroughEverythingUnlessItHasABody) {
