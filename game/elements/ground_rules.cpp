@@ -112,7 +112,31 @@ void checkSpinners(const eng::GameObject& level, const Report& report) {
     });
 }
 
-const bool groundsRegistered = level_check::addRule("SpecialGround", &checkGrounds);
+// Blocks that change the way in a way the reachability rule does not follow:
+// an invisible block that turns solid, gravity turned round, a block that
+// rises, ground groups swapped, shown or turned to coins, a part a Ta shows.
+bool changesTheWay(const eng::GameObject& o) {
+    const SpecialGround* g = o.getComponent<SpecialGround>();
+    if (!g) return false;
+    switch (g->Types) {
+        case GroundType::InvisibleGround:
+        case GroundType::InvisibleSpawnEnemy:
+        case GroundType::BreakGround:
+            return !g->alwaytrigger && hasTrigger(o);
+        case GroundType::ChangePosGround:
+        case GroundType::ReverseGround:
+        case GroundType::SwitchGroupGround:
+        case GroundType::Spawnta:
+        case GroundType::SpawnKey:
+        case GroundType::ChangeAllCoin:
+            return true;
+        default:
+            return false;
+    }
+}
+
+const bool groundsRegistered = level_check::addRule("SpecialGround", &checkGrounds) &&
+                               level_check::addUnmodelled("SpecialGround", &changesTheWay);
 const bool spinnersRegistered = level_check::addRule("TrapSpin", &checkSpinners);
 
 }  // namespace

@@ -75,6 +75,23 @@ void checkItems(const eng::GameObject& level, const Report& report) {
         report(&level, "Map.AllGroundInlevel must not be empty (a key or a coin item acts on it)");
 }
 
-const bool registered = level_check::addRule("ItemsControl", &checkItems);
+// Items that show ground, hide it or turn it to coins: the recorded input proves the way.
+bool changesTheWay(const eng::GameObject& o) {
+    const ItemsControl* item = o.getComponent<ItemsControl>();
+    if (!item) return false;
+    switch (item->Types) {
+        case itemTypes::HideandSeekGround:
+        case itemTypes::ActiveEnemy:
+        case itemTypes::Ta:
+        case itemTypes::Key:
+        case itemTypes::ChangeAllToCoin:
+            return true;
+        default:
+            return false;
+    }
+}
+
+const bool registered = level_check::addRule("ItemsControl", &checkItems) &&
+                        level_check::addUnmodelled("ItemsControl", &changesTheWay);
 
 }  // namespace

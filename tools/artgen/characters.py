@@ -379,6 +379,18 @@ def item_bomb(c):
     c.fill(star(0.3, 0.35, 0.12, 0.05, 6, 90), COIN)
 
 
+@sprite('item_gift', 56, 56, group='item', note='the bomb item: dressed as a prize')
+def item_gift(c):
+    c.fill(Box(-0.3, -0.36, 0.3, 0.12, 0.05), BOX_EDGE)
+    c.fill(Box(-0.26, -0.33, 0.26, 0.08, 0.04), BOX)
+    c.fill(Box(-0.34, 0.06, 0.34, 0.2, 0.04), BOX_EDGE)
+    c.fill(Box(-0.06, -0.36, 0.06, 0.2), FLAG)
+    for sx in (-1, 1):
+        c.fill(Ellipse(sx * 0.12, 0.28, 0.12, 0.07).rotated(sx * 25, sx * 0.12, 0.28), FLAG)
+        c.fill(Ellipse(sx * 0.12, 0.28, 0.05, 0.03).rotated(sx * 25, sx * 0.12, 0.28), FLAG_DARK)
+    c.fill(star(0.3, 0.32, 0.1, 0.035, 4, 90), WHITE)
+
+
 @sprite('item_coins', 56, 56, group='item', note='turns a ground group into coins')
 def item_coins(c):
     for i, y in enumerate((-0.2, -0.08, 0.04)):
