@@ -61,7 +61,13 @@ struct LevelScreen : GameScene {
         return out;
     }
     /// Makes every level up to `count` one the game has built.
-    void buildLevels(int count) { play().PrefabsMap.resize(static_cast<size_t>(count), play().PrefabsMap[0]); }
+    /// Every slot up to `count` holds a level (the shipped list may still have empty slots).
+    void buildLevels(int count) {
+        auto& levels = play().PrefabsMap;
+        levels.resize(static_cast<size_t>(count), levels[0]);
+        for (auto& level : levels)
+            if (!level) level = levels[0];
+    }
 };
 }  // namespace
 
