@@ -21,6 +21,7 @@ eng::Ref<GameUI> GameUI::_instance;
 TRAPLINE_REGISTER(GameUI) {
     t.field("PanelLose", &GameUI::PanelLose);
     t.field("PanelWin", &GameUI::PanelWin);
+    t.field("BtnNextLevel", &GameUI::BtnNextLevel);
     t.field("PanelMainmenu", &GameUI::PanelMainmenu);
     t.field("PanelIngame", &GameUI::PanelIngame);
     t.field("PanelMain1", &GameUI::PanelMain1);
@@ -117,6 +118,7 @@ void GameUI::Lose() {
 void GameUI::Win() {
     GameplayControl* play = GameplayControl::_instance.get();
     if (play) play->Playerwin();
+    setActive(BtnNextLevel, play && play->IsBuilt(play->CurrentIDLevel + 1));
     SetActivePanel(nameOf(PanelWin));
     // The jingle follows the music switch only (the music source's mute), not the effects switch.
     if (Music* music = Music::_instance.get()) music->ChangeSoundtrack(music->_Win);

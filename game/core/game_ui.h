@@ -19,6 +19,8 @@ public:
     // Result panels (switched by SetActivePanel).
     eng::Ref<eng::GameObject> PanelLose;
     eng::Ref<eng::GameObject> PanelWin;
+    /// The win panel's way on to the next level; shown when the game has one.
+    eng::Ref<eng::GameObject> BtnNextLevel;
     // Top-level views (SetActivePanelUI).
     eng::Ref<eng::GameObject> PanelMainmenu;
     eng::Ref<eng::GameObject> PanelIngame;

@@ -1,6 +1,9 @@
 #include "game/core/gameplay_control.h"
 
+#include <algorithm>
+
 #include "engine/core/log.h"
+#include "engine/core/method_call.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
@@ -37,6 +40,7 @@ TRAPLINE_REGISTER(GameplayControl) {
     t.method("SelectLevel", &GameplayControl::SelectLevel);
     t.method("PlayTweenSelectLevel", &GameplayControl::PlayTweenSelectLevel);
     t.method("Replay", &GameplayControl::Replay);
+    t.method("NextLevel", &GameplayControl::NextLevel);
     t.method("BtnHome", &GameplayControl::BtnHome);
     t.method("Revive", &GameplayControl::Revive);
     t.method("DelayRevive", &GameplayControl::DelayRevive);
@@ -126,17 +130,56 @@ void GameplayControl::SelectLevel(int ID) {
 void GameplayControl::PlayTweenSelectLevel(int ID) { startRoutine(delaySelectLevel(ID)); }
 
 eng::Routine GameplayControl::delaySelectLevel(int ID) {
+    return Covered([this, ID] { SelectLevel(ID); });
+}
+
+eng::Routine GameplayControl::Covered(std::function<void()> between) {
     eng::TweenAlpha* fade = FlashScene.get();
     if (fade) {
         fade->gameObject().setActive(true);
         fade->playForward();
     }
     co_await eng::waitReal(0.5f);
-    SelectLevel(ID);
+    between();
     co_await eng::waitReal(0.3f);
     if ((fade = FlashScene.get())) fade->playReverse();
     co_await eng::waitReal(0.5f);
     if ((fade = FlashScene.get())) fade->gameObject().setActive(false);
+}
+
+bool GameplayControl::IsBuilt(int ID) const {
+    return ID >= 1 && ID <= static_cast<int>(PrefabsMap.size()) && PrefabsMap[static_cast<size_t>(ID - 1)];
+}
+
+bool GameplayControl::IsOpen(int ID) {
+    const std::vector<int> open = GamePref::ReadList("LevelUnLock");
+    return ID == 1 || std::find(open.begin(), open.end(), ID) != open.end();
+}
+
+void GameplayControl::NextLevel() {
+    const int next = CurrentIDLevel + 1;
+    if (!IsBuilt(next)) return;
+    if (Sound* sound = Sound::_instance.get()) sound->PlaySoundButton();
+    if (IsOpen(next)) {
+        // As a level button would; the won level stays frozen behind the cover until it goes.
+        if (eng::KeyValueStore::current().getInt("rated", 0) == 0 && GameUI::_instance) ++GameUI::_instance->LevelplayCount;
+        startRoutine(Covered([this, next] {
+            CurrentIDLevel = next;
+            Replay();
+        }));
+        return;
+    }
+    BtnHome();
+    GameUI* ui = GameUI::_instance.get();
+    if (!ui || !ui->PanelSelectLevel) return;
+    ui->SetActiveUI(ui->PanelSelectLevel->name);
+    // The level screen sits above the core: reached by name, as its buttons reach us.
+    eng::MethodCall offer;
+    offer.target = ui->PanelSelectLevel;
+    offer.component = "PanelSelectLevel";
+    offer.method = "OfferLevel";
+    offer.arg = next;
+    offer.invoke();
 }
 
 void GameplayControl::Replay() {

@@ -3,6 +3,7 @@
 // level behind a fade, counts deaths, books wins into the progress store, and
 // runs replay, revive after a rewarded video and the return home.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,6 +63,13 @@ public:
     eng::Routine delaySelectLevel(int ID);
     /// Restarts the current level from its template.
     void Replay();
+    /// The win panel's next level: an open one starts behind the fade; a locked
+    /// one opens the level screen on its page with its unlock dialog.
+    void NextLevel();
+    /// The game has level `ID` (its slot in PrefabsMap holds a template).
+    bool IsBuilt(int ID) const;
+    /// Level `ID` may be played: level 1, or one the player has unlocked.
+    static bool IsOpen(int ID);
     /// Leaves the level for the main menu.
     void BtnHome();
     /// Asks for a rewarded video; on completion revives at the last safe point.
@@ -88,4 +96,6 @@ public:
 
 private:
     void setLabel(const eng::Ref<eng::Label>& label, const std::string& text);
+    /// Fade in, `between`, fade out; real-time waits.
+    eng::Routine Covered(std::function<void()> between);
 };

@@ -141,6 +141,38 @@ void PanelSelectLevel::ShowHideUnlockLevel() {
     toggle(PanelUnlockLevel);
 }
 
+void PanelSelectLevel::NameUnlockLevel(SelectLevel& level) {
+    CurrentSelectLevel = eng::Ref<SelectLevel>(&level);
+    if (eng::Label* l = LabelUnlockLevel.get()) l->SetText("Open level " + std::to_string(level.ID) + " for 1 key?");
+}
+
+void PanelSelectLevel::OfferLevel(int ID) {
+    if (ID < 1) return;
+    startRoutine(offerWhenBuilt(ID));
+}
+
+eng::Routine PanelSelectLevel::offerWhenBuilt(int ID) {
+    const int group = (ID - 1) / GroupLevel::kLevelsPerGroup;
+    const size_t slot = static_cast<size_t>((ID - 1) % GroupLevel::kLevelsPerGroup);
+    auto button = [&]() -> SelectLevel* {
+        GroupLevel* page = pageOf(group);
+        SelectLevel* b = page && slot < page->selectlevels.size() ? page->selectlevels[slot].get() : nullptr;
+        return b && b->ID == ID ? b : nullptr;
+    };
+    // A screen opened for the first time builds its pages, numbers their
+    // buttons, and 0.1 s later centres group 0 itself: wait for all of that.
+    for (int i = 0; i < 120 && !(button() && CurrentGrouplevel); ++i) co_await eng::nextFrame();
+    SelectLevel* level = button();
+    if (!level || !CurrentGrouplevel) {
+        eng::log::warning("PanelSelectLevel: no button for level " + std::to_string(ID));
+        co_return;
+    }
+    NextGroup = group;  // Next and Previous go on from the page shown
+    OnCenter(&pageOf(group)->gameObject());
+    NameUnlockLevel(*level);
+    if (eng::GameObject* dialog = PanelUnlockLevel.get(); dialog && !dialog->activeSelf()) ShowHideUnlockLevel();
+}
+
 void PanelSelectLevel::ShowHideUnlockGroupLevel() {
     buttonSound();
     toggle(PanelUnlockGrouplevel);
@@ -243,6 +275,7 @@ void PanelSelectLevel::WatchVideoToAddKey() {
 TRAPLINE_REGISTER(PanelSelectLevel) {
     t.field("PanelkeyShop", &PanelSelectLevel::PanelkeyShop);
     t.field("PanelUnlockLevel", &PanelSelectLevel::PanelUnlockLevel);
+    t.field("LabelUnlockLevel", &PanelSelectLevel::LabelUnlockLevel);
     t.field("PanelUnlockGrouplevel", &PanelSelectLevel::PanelUnlockGrouplevel);
     t.field("PanelShopSkins", &PanelSelectLevel::PanelShopSkins);
     t.field("PrefabGroupLevel", &PanelSelectLevel::PrefabGroupLevel);
@@ -257,6 +290,7 @@ TRAPLINE_REGISTER(PanelSelectLevel) {
     t.method("ShowHidePanelKeyshop", &PanelSelectLevel::ShowHidePanelKeyshop);
     t.method("BtnUnlockLevel", &PanelSelectLevel::BtnUnlockLevel);
     t.method("ShowHideUnlockLevel", &PanelSelectLevel::ShowHideUnlockLevel);
+    t.method("OfferLevel", &PanelSelectLevel::OfferLevel);
     t.method("UnlockGroupLevel", &PanelSelectLevel::UnlockGroupLevel);
     t.method("ShowHideUnlockGroupLevel", &PanelSelectLevel::ShowHideUnlockGroupLevel);
     t.method("WatchVideoToAddKey", &PanelSelectLevel::WatchVideoToAddKey);

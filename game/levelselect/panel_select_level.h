@@ -11,6 +11,7 @@
 #include "engine/core/component.h"
 #include "engine/core/prefab.h"
 #include "engine/core/ref.h"
+#include "engine/core/routine.h"
 #include "engine/core/type_registry.h"
 #include "engine/ui/grid.h"
 #include "engine/ui/label.h"
@@ -32,6 +33,8 @@ public:
     eng::Ref<eng::GameObject> PanelkeyShop;
     /// Offers the tapped level for one key (confirm: BtnUnlockLevel).
     eng::Ref<eng::GameObject> PanelUnlockLevel;
+    /// The unlock-level dialog's question, which names the level ("Open level 2 for 1 key?").
+    eng::Ref<eng::Label> LabelUnlockLevel;
     /// Offers a group for its price (confirm: UnlockGroupLevel).
     eng::Ref<eng::GameObject> PanelUnlockGrouplevel;
     /// The skin shop panel; carries ShopSkins.
@@ -72,6 +75,10 @@ public:
     /// Confirm of the unlock-level dialog: one key for CurrentSelectLevel.
     void BtnUnlockLevel();
     void ShowHideUnlockLevel();
+    /// Makes `level` the one the unlock dialog acts on and names it there.
+    void NameUnlockLevel(SelectLevel& level);
+    /// Shows level `ID`'s page (once the pages are built) with its unlock dialog open.
+    void OfferLevel(int ID);
     /// Confirm of the group-unlock dialog: pays and starts the glass breaking.
     void UnlockGroupLevel();
     void ShowHideUnlockGroupLevel();
@@ -93,6 +100,7 @@ private:
     void OncenterScrollview(eng::GameObject& obj);
     void EventControl(const eng::AnimationEvent& e);
     void ShowBreakMirror(int i);
+    eng::Routine offerWhenBuilt(int ID);
     // The first page of the grid whose group number is `group`; null when none.
     GroupLevel* pageOf(int group) const;
 

@@ -71,7 +71,7 @@ void SelectLevel::ChooseLevel() {
                 if (g->IDGroup == 0) g->ShowHideHand(false);
         }
         screen->ShowHideUnlockLevel();
-        screen->CurrentSelectLevel = eng::Ref<SelectLevel>(this);
+        screen->NameUnlockLevel(*this);
         return;
     }
     rdTile = JumpChance(ID);
