@@ -1,5 +1,7 @@
 #include "engine/ui/ui_anchor.h"
 
+#include <cmath>
+
 #include "engine/core/world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/widget.h"
@@ -31,7 +33,13 @@ void UIAnchor::apply() {
     Vec2 center{0, 0}, half{0, 0};
     Transform* parent = transform().parent();
     Widget* pw = parent ? parent->gameObject().getComponent<Widget>() : nullptr;
-    if (pw && pw->size.x > 0 && pw->size.y > 0) {
+    Canvas* canvas = gameObject().getComponentInParent<Canvas>();
+    if (pw && pw->fillCanvas && canvas) {
+        center = parent->position().xy();
+        const Vec3 k = parent->lossyScale();
+        half = canvas->size() * 0.5f;
+        half = {half.x * std::fabs(k.x), half.y * std::fabs(k.y)};
+    } else if (pw && pw->size.x > 0 && pw->size.y > 0) {
         center = parent->position().xy();
         half = pw->worldHalfSize();
     } else if (Canvas* c = gameObject().getComponentInParent<Canvas>()) {

@@ -11,6 +11,7 @@ Vec2 Widget::worldHalfSize() const {
 
 TRAPLINE_REGISTER(Widget) {
     t.field("size", &Widget::size);
+    t.field("fillCanvas", &Widget::fillCanvas);
     t.field("raycastTarget", &Widget::raycastTarget);
 }
 

@@ -13,6 +13,11 @@ public:
     Vec2 size{100, 100};
     /// Catches pointers: a hit here goes to the nearest button above it, and is not passed below.
     bool raycastTarget = true;
+    /// A screen's frame: for the anchors of its children the rectangle is the
+    /// whole canvas, carried by this object's position and scale (so a screen
+    /// shrunk to make room keeps its anchored pieces at its own edges); `size`
+    /// is not used for them.
+    bool fillCanvas = false;
 
     /// The local point `local` (from the centre) is inside the rectangle.
     bool containsLocal(Vec2 local) const {

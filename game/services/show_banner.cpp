@@ -19,7 +19,12 @@ void ShowBanner::start() {
     CheckBanner();
 }
 
-void ShowBanner::onDisable() { ++probe_; }
+void ShowBanner::onDisable() {
+    // A screen that closes takes its banner along (an answer still on its way is dropped).
+    ++probe_;
+    CheckMask(false);
+    if (IronSourceBridge* bridge = IronSourceBridge::instance.get()) bridge->HiddenBanner();
+}
 
 void ShowBanner::onDestroy() {
     CheckMask(false);

@@ -65,6 +65,11 @@ void Panelrate::Rate() {
 
 void Panelrate::RateForkey() {
     buttonSound();
+    // The reward is for the first rating only, however the prompt was reached again.
+    if (eng::KeyValueStore::current().getInt("rated", 0) != 0) {
+        closeAfterRating();
+        return;
+    }
     if (GamePref* pref = GamePref::_instance.get()) {
         pref->KeyCount(pref->KeyCount() + kRateReward);
     } else {

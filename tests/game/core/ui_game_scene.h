@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -51,7 +52,8 @@ struct GameScene {
     eng::World world{clock};
     eng::Input* input = nullptr;
 
-    GameScene() {
+    /// `extra`: the options a run would give (e.g. "services" for another settings file).
+    explicit GameScene(std::map<std::string, std::string> extra = {}) {
         store.open(eng::KeyValueStore::kInMemory);
         eng::KeyValueStore::setCurrent(&store);
         world.random().seed(1);
@@ -60,6 +62,7 @@ struct GameScene {
         options.headless = true;
         options.scene = "Game";
         options.dataDir = data.path();
+        options.extra = std::move(extra);
         eng::boot::runHooks(world, options);
         eng::Loader loader(world);
         world.replaceScene("Game", loader.loadScene("Game"));

@@ -87,7 +87,7 @@ TEST_P(UIWin, WinWithEffectsOffStillPlaysTheJingleAndBooksTheLevel) {
     EXPECT_EQ(labelText(s.play().LabelKeyCollect), "x2");
     EXPECT_EQ(GamePref::_instance->KeyCount(), 2);
     EXPECT_EQ(s.shown("Canvas/PanelWin/PanelRateNokey"), c.ratingPrompt);
-    EXPECT_FALSE(s.shown("Canvas/PanelWin/PanelrateToReward"));
+    EXPECT_FALSE(s.shown("Canvas/PanelrateToReward"));
     s.frames(2);
     EXPECT_EQ(s.interstitials(), 1) << "every win asks, level 1 included";
     s.seconds(1);

@@ -156,7 +156,8 @@ TEST(LevelScreen, TheTapOnPlayDoesNotPressTheLevelButtonItOpensUnderThePointer) 
     ASSERT_TRUE(g.shown(kScreen));
     const eng::Button* under = g.uiSystem().hitTest(g.world, play).button;
     ASSERT_TRUE(under);
-    ASSERT_EQ(under->gameObject().name, "Level 8") << "the scene still puts a locked level under the Play button";
+    const SelectLevel* level = under->getComponent<SelectLevel>();
+    ASSERT_TRUE(level && !level->Unlocked) << "the scene still puts a locked level under the Play button";
     EXPECT_FALSE(g.on(g.screen().PanelUnlockLevel));
     EXPECT_EQ(g.pref().KeyCount(), 1);
 }

@@ -108,7 +108,7 @@ struct RatePrompt {
     GameScene s;
     std::string path;
 
-    explicit RatePrompt(bool reward) : path(std::string("Canvas/PanelWin/") + (reward ? "PanelrateToReward" : "PanelRateNokey")) {
+    explicit RatePrompt(bool reward) : path(reward ? "Canvas/PanelrateToReward" : "Canvas/PanelWin/PanelRateNokey") {
         s.frames(1);
         s.ui().SetActivePanel("PanelWin");
         s.ui().ShowPanelrate(reward);
