@@ -120,7 +120,9 @@ TEST(AssistSpeed, TheAdGapAndThePacingCountdownCountPlayAtFullSpeed) {
     AssistPref::Speed(60);
     s.enterLevel(2);
     ASSERT_TRUE(s.ui().PanelIngame->activeSelf());
-    auto* pacing = s.at("Canvas/PanelIngame").addComponent<Ferrant::AdsController>();
+    // The scene's own controller, counting since the level came up.
+    auto* pacing = s.at("Canvas/PanelIngame/AdsPacing").getComponent<Ferrant::AdsController>();
+    ASSERT_NE(pacing, nullptr);
     s.frames(1);
     pacing->ContinueCountTime();
     const float interval = Ferrant::AdsController::TimeRange();
