@@ -72,7 +72,10 @@ TEST(NextLevel, ALockedNextLevelOpensItsUnlockDialogOnTheLevelScreen) {
 TEST(NextLevel, ALevelOnTheNextPageIsOfferedThere) {
     Winner s;
     auto& levels = s.play().PrefabsMap;
-    levels.resize(16, levels[0]);  // levels 15 and 16 built, from level 1's course
+    // Levels 15 and 16 built: level 1's course where the game has none yet.
+    if (levels.size() < 16) levels.resize(16);
+    for (size_t i : {14u, 15u})
+        if (!levels[i]) levels[i] = levels[0];
     s.win(15);
     s.tap(kNext);
     s.seconds(0.5);
