@@ -25,6 +25,8 @@
 
 #include "engine/core/component.h"
 #include "engine/core/field_traits.h"
+#include "engine/core/kind_reflect.h"
+#include "engine/core/named_enum.h"
 
 namespace eng {
 
@@ -39,6 +41,12 @@ struct FieldInfo {
     std::function<void(Component&, const Json&, LoadContext&)> load;
     /// Retargets references into a copied tree; empty for plain values.
     std::function<void(Component&, const RefRemap&)> remap;
+    /// A kind chosen per object in data (a plain enumeration): its values, and
+    /// the field's value on a component. Null and empty for other fields.
+    const KindInfo* kind = nullptr;
+    std::function<int64_t(const Component&)> readKind;
+    /// A template field (one or a list): the templates it names on a component.
+    std::function<void(const Component&, std::vector<const Prefab*>&)> readTemplates;
 };
 
 struct MethodInfo {
@@ -48,6 +56,8 @@ struct MethodInfo {
 
 struct TypeInfo {
     std::string name;
+    /// The source file that registered the type (its folder tells the subsystem).
+    const char* source = nullptr;
     const TypeInfo* base = nullptr;
     std::function<std::unique_ptr<Component>()> create;  // null for abstract types
     std::function<std::unique_ptr<Component>(const Component&)> clone;
@@ -105,6 +115,20 @@ public:
         if constexpr (FieldTraits<M>::hasRefs) {
             f.remap = [member](Component& c, const RefRemap& r) { FieldTraits<M>::remap(static_cast<T&>(c).*member, r); };
         }
+        if constexpr (std::is_enum_v<M> && !std::is_base_of_v<NamedEnumTraits<M>, FieldTraits<M>>) {
+            f.kind = &kindInfo<M>();
+            f.readKind = [member](const Component& c) { return static_cast<int64_t>(static_cast<const T&>(c).*member); };
+        }
+        if constexpr (std::is_same_v<M, std::shared_ptr<Prefab>>) {
+            f.readTemplates = [member](const Component& c, std::vector<const Prefab*>& out) {
+                if (const Prefab* p = (static_cast<const T&>(c).*member).get()) out.push_back(p);
+            };
+        } else if constexpr (std::is_same_v<M, std::vector<std::shared_ptr<Prefab>>>) {
+            f.readTemplates = [member](const Component& c, std::vector<const Prefab*>& out) {
+                for (const auto& p : static_cast<const T&>(c).*member)
+                    if (p) out.push_back(p.get());
+            };
+        }
         info_.fields.push_back(std::move(f));
         return *this;
     }
@@ -144,9 +168,10 @@ TypeInfo& typeInfoStorage() {
 }
 template <class T>
 struct AutoRegister {
-    AutoRegister(const char* name, void (*describe)(TypeBuilder<T>&)) {
+    AutoRegister(const char* name, const char* source, void (*describe)(TypeBuilder<T>&)) {
         TypeInfo& info = typeInfoStorage<T>();
         info.name = name;
+        info.source = source;
         // A type (or a base between it and Component) that declares the moment
         // gives its member pointer a class other than Component.
         info.hasUpdate = !std::is_same_v<decltype(&T::update), void (Component::*)()>;
@@ -188,5 +213,5 @@ private:
 #define TRAPLINE_REGISTER(Type)                                                                   \
     const ::eng::TypeInfo& Type::staticType() { return ::eng::detail::typeInfoStorage<Type>(); } \
     static void trapline_describe_##Type(::eng::TypeBuilder<Type>& t);                           \
-    static ::eng::detail::AutoRegister<Type> trapline_register_##Type(#Type, &trapline_describe_##Type); \
+    static ::eng::detail::AutoRegister<Type> trapline_register_##Type(#Type, __FILE__, &trapline_describe_##Type); \
     static void trapline_describe_##Type(::eng::TypeBuilder<Type>& t)

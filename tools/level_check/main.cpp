@@ -1,5 +1,6 @@
 // level_check: builds every level in content/levels and reports each
-// violation of the rules on level data, one line each; exit code 1 if any.
+// violation of the rules on level data, one line each (exit code 1 if any),
+// then which kinds and level pieces the levels use and which none does.
 //   level_check [--content DIR]
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "engine/core/world.h"
 #include "engine/store/key_value_store.h"
 #include "game/core/level_check.h"
+#include "game/core/level_coverage.h"
 
 int main(int argc, char** argv) {
     std::filesystem::path content = eng::defaultContentDir();
@@ -41,6 +43,7 @@ int main(int argc, char** argv) {
             const auto violations = level_check::checkAll(world);
             for (const auto& v : violations) std::cout << level_check::format(v) << "\n";
             if (violations.empty()) std::cout << "levels: all good\n";
+            std::cout << level_check::formatCoverage(level_check::coverageOf(world, content / "levels"));
             code = violations.empty() ? 0 : 1;
         } catch (const std::exception& e) {
             std::cerr << "level_check: " << e.what() << "\n";

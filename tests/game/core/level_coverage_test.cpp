@@ -1,0 +1,72 @@
+// The coverage report on a folder of two small levels: each kind value and
+// level piece with the levels it appears in (what a spawner releases counts
+// for its level), and the values and pieces no level uses.
+#include <gtest/gtest.h>
+
+#include "engine/anim/skeleton_data.h"
+#include "engine/core/assets.h"
+#include "engine/core/clock.h"
+#include "engine/core/world.h"
+#include "engine/physics/physics_world.h"
+#include "engine/render/renderer.h"
+#include "game/core/level_coverage.h"
+
+namespace {
+
+class LevelCoverageTest : public ::testing::Test {
+protected:
+    eng::VirtualClock clock;
+    eng::World world{clock};
+    void SetUp() override {
+        eng::PhysicsWorld::install(world);
+        eng::installRenderer(world, 1280, 720);
+        eng::registerSkeletonLoader(world.assets());
+    }
+    level_check::Coverage cover() {
+        return level_check::coverageOf(world, eng::defaultContentDir().parent_path() / "tests/game/core/fixtures/coverage");
+    }
+};
+
+std::set<int> levels(const level_check::Coverage& c, const std::string& kind, int64_t value) {
+    auto k = c.kinds.find(kind);
+    if (k == c.kinds.end()) return {};
+    auto v = k->second.levels.find(value);
+    return v == k->second.levels.end() ? std::set<int>{} : v->second;
+}
+
+TEST_F(LevelCoverageTest, EachKindAndPieceWithItsLevelsAndWhatNoLevelUses) {
+    const level_check::Coverage c = cover();
+    EXPECT_EQ(c.levels, (std::vector<int>{1, 2}));
+    struct Case {
+        const char* kind;
+        int64_t value;
+        std::set<int> in;
+    };
+    const Case cases[] = {
+        {"GroundType", 7, {1, 2}},   // Brick in both
+        {"GroundType", 4, {2}},      // BreakGround
+        {"GroundType", 1, {}},       // HiddenGround nowhere
+        {"EnemyType", 1, {1}},       // the walker
+        {"EnemyType", 3, {1}},       // the flier the spawner releases
+        {"EnemyType", 5, {}},        // no boss
+        {"PipeTypes", 3, {2}},       // WinPipe
+        {"TypeMap", 3, {1}},         // Null
+        {"TypeMap", 1, {2}},         // TakeCointoWin
+        {"TypeMap", 2, {}},          // Killboss nowhere
+    };
+    for (const Case& k : cases) EXPECT_EQ(levels(c, k.kind, k.value), k.in) << k.kind << " " << k.value;
+    EXPECT_EQ(c.pieces.at("SpecialGround"), (std::set<int>{1, 2}));
+    EXPECT_EQ(c.pieces.at("SpawnEnemy"), (std::set<int>{1}));
+    EXPECT_EQ(c.pieces.at("PipeControl"), (std::set<int>{2}));
+    EXPECT_TRUE(c.unusedPieces.count("MovementPlatform"));
+    EXPECT_FALSE(c.unusedPieces.count("SpecialGround"));
+    EXPECT_FALSE(c.unusedPieces.count("EnemyPrefabs")) << "the game scene's own singleton is no level piece";
+
+    const std::string report = level_check::formatCoverage(c);
+    for (const char* line : {"coverage of 2 levels", "GroundType (SpecialGround.Types)", "  Brick 7: levels 1, 2",
+                             "  BreakGround 4: levels 2", "  Fly 3: levels 1", "  in no level: HiddenGround 1,",
+                             "  SpecialGround: levels 1, 2", "MovementPlatform"})
+        EXPECT_NE(report.find(line), std::string::npos) << line << "\n" << report;
+}
+
+}  // namespace
