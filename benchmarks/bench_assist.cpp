@@ -1,6 +1,7 @@
 // The aids' figures on the shipped game scene: recording the ghost (one sample
 // a frame, and a whole level frame with every aid on against every aid off),
-// and drawing twenty death marks and a ghost in a software-rendered frame.
+// drawing twenty death marks and a ghost in a software-rendered level frame,
+// and the resume point's write at a safe point on a file store.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include "game/assist/attempt_track.h"
 #include "game/assist/death_record.h"
 #include "game/assist/learn_from_death.h"
+#include "game/assist/resume_point.h"
 #include "game/core/control.h"
 #include "game/core/gameplay_control.h"
 #include "game/core/map.h"
@@ -65,7 +67,7 @@ BENCHMARK(BM_GhostSample)->Unit(benchmark::kNanosecond);
 
 // A whole frame of level 1 with the player walking right and back (alive
 // throughout): every aid on (the attempt recorded, the last attempt's ghost and
-// twenty marks shown) against every aid off.
+// twenty marks shown, the resume point watched) against every aid off.
 void BM_LevelFrame(benchmark::State& state) {
     const bool aids = state.range(0) != 0;
     Level level(aids, aids);
@@ -166,6 +168,33 @@ void BM_RenderLevel(benchmark::State& state) {
     state.counters["drawn"] = renderer.stats().drawn;
 }
 BENCHMARK(BM_RenderLevel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The resume point's write when a safe point is passed, on a file store:
+// looking for a super boss, then one store write. Each write is timed too.
+void BM_ResumePointWrite(benchmark::State& state) {
+    Level level(true);
+    eng::KeyValueStore file;
+    const auto dir = bench::tempDir("resume");
+    if (!file.open(dir)) std::abort();
+    eng::KeyValueStore::setCurrent(&file);
+    eng::GameObject* points[] = {level.gameplay().CurrentMap->SafePos[0].get(),
+                                 level.gameplay().CurrentMap->SafePos[1].get()};
+    std::vector<double> micros;
+    int i = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        LearnFromDeath::_instance->saveResumePoint(*points[++i % 2]);
+        micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    }
+    eng::KeyValueStore::setCurrent(&level.store);
+    std::sort(micros.begin(), micros.end());
+    state.counters["p50_us"] = micros[micros.size() / 2];
+    state.counters["p99_us"] = micros[micros.size() * 99 / 100];
+    std::error_code ec;
+    file.open(eng::KeyValueStore::kInMemory);
+    std::filesystem::remove_all(dir, ec);
+}
+BENCHMARK(BM_ResumePointWrite)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 

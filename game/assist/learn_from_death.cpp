@@ -10,6 +10,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "game/assist/death_record.h"
 #include "game/assist/ghost_runner.h"
+#include "game/assist/resume_point.h"
 #include "game/assist/trap_outline.h"
 #include "game/assist/winning_runs.h"
 #include "game/core/control.h"
@@ -17,6 +18,8 @@
 #include "game/core/gameplay_control.h"
 #include "game/core/map.h"
 #include "game/core/player_control.h"
+#include "game/core/spawn_player.h"
+#include "game/enemies/enemy.h"
 #include "game/progress/assist_pref.h"
 #include "game/services/velko_bridge.h"
 
@@ -59,6 +62,12 @@ bool won() {
 bool covered(const GameplayControl& g) {
     const eng::TweenAlpha* fade = g.FlashScene.get();
     return fade && fade->gameObject().activeSelf();
+}
+
+std::optional<float> superBossX(eng::World& world) {
+    for (Enemy* e : world.findAll<Enemy>())
+        if (e->Types == EnemyType::SuperBoss) return e->transform().position().x;
+    return std::nullopt;
 }
 
 void writeRecording(const AttemptTrack& track, int level) {
@@ -137,6 +146,7 @@ void LearnFromDeath::lateUpdate() {
     record();
     // After the cover lifts, and once the fresh level has had its first physics steps.
     if (hintsPending_ && g && !covered(*g) && framesLive_ > 2) showHints();
+    keepResumePoint(false);
 }
 
 void LearnFromDeath::begin(PlayerControl& player) {
@@ -151,10 +161,14 @@ void LearnFromDeath::begin(PlayerControl& player) {
     track_->reserve(3600);
     if (visuals_) world().destroy(visuals_.get());
     visuals_ = nullptr;
+    resumeAt_ = nullptr;
+    SpawnPlayer* spawn = world().findFirst<SpawnPlayer>();
+    spawn_ = spawn ? &spawn->gameObject() : nullptr;
     if (on(AssistOption::DeathMarks)) showMarks();
     if (on(AssistOption::Ghost)) showLastAttempt();
     hintsPending_ = on(AssistOption::Hints) && DeathRecord::streak(level_).count >= kOutlineAfter;
     record();
+    keepResumePoint(true);
 }
 
 void LearnFromDeath::end(End how) {
@@ -178,6 +192,8 @@ void LearnFromDeath::end(End how) {
             world().requestQuit();
         }
     }
+    // The attempt is over whichever way: nothing is left to resume.
+    if (live_) ResumePoint::clear();
     live_ = false;
     hintsPending_ = false;
     if (how == End::Left) {
@@ -261,4 +277,21 @@ void LearnFromDeath::showHints() {
     }
     if (VelkoBridge* bridge = VelkoBridge::instance.get())
         bridge->LogEvent("Hint_" + GameplayControl::MordifyNumber(level_));
+}
+
+void LearnFromDeath::keepResumePoint(bool always) {
+    if (!on(AssistOption::Resume)) return;
+    PlayerControl* p = player_.get();
+    Map* map = map_.get();
+    if (!p || !map) return;
+    // The point a revive would use for a death here, as the player's Lose asks for it.
+    const float x = levelPlace(p->transform().position()).x;
+    eng::GameObject* point = map->revivePointFor(x, spawn_.get(), resumeAt_.get());
+    if (point && (always || point != resumeAt_.get())) saveResumePoint(*point);
+}
+
+void LearnFromDeath::saveResumePoint(eng::GameObject& point) {
+    resumeAt_ = &point;
+    ResumePoint r{level_, point.transform().localPosition(), superBossX(world())};
+    if (r.store()) eng::log::info("Resume point: level " + std::to_string(level_) + " at " + point.name);
 }

@@ -1,9 +1,9 @@
 #pragma once
 // Watches every attempt at a level and turns the player's deaths into help:
 // the death marks of the level's last 20 deaths, the ghost of the previous
-// attempt, and the graded hints for a place where the player keeps dying. It
-// only watches and draws: the level, the player and every outcome go on exactly
-// as without it.
+// attempt, the graded hints for a place where the player keeps dying, and the
+// point to resume from if the app is killed. It only watches and draws: the
+// level, the player and every outcome go on exactly as without it.
 //
 // An attempt begins when a new player takes over Control.CurrentPlayer, and ends
 // when the attempt stops being live (a death, or a win with its win panel) or
@@ -51,6 +51,8 @@ public:
 
     /// The sample a frame records: the player's feet in `level`'s coordinates at attempt time `t`.
     static TrackSample sampleOf(const PlayerControl& player, const Map* level, float t);
+    /// Stores `point` (a safe point or the spawn point) as the place to resume from.
+    void saveResumePoint(eng::GameObject& point);
 
     void onCreate() override;
     void lateUpdate() override;
@@ -63,12 +65,15 @@ private:
     void showMarks();
     void showLastAttempt();
     void showHints();
+    void keepResumePoint(bool always);
     eng::Vec2 levelPlace(eng::Vec3 world) const;
     eng::Transform* visuals();
 
     eng::Ref<PlayerControl> player_;
     eng::Ref<Map> map_;
+    eng::Ref<eng::GameObject> spawn_;
     eng::Ref<eng::GameObject> visuals_;
+    eng::Ref<eng::GameObject> resumeAt_;
     int level_ = 0;
     bool live_ = false;
     bool hintsPending_ = false;

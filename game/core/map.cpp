@@ -228,16 +228,22 @@ eng::Routine Map::CoundownTimeToWin() {
     }
 }
 
+eng::GameObject* Map::revivePointFor(float x, eng::GameObject* spawn, eng::GameObject* previous) const {
+    eng::GameObject* chosen = previous;
+    eng::GameObject* first = SafePos.empty() ? nullptr : SafePos.front().get();
+    for (const auto& point : SafePos) {
+        if (point && point->transform().position().x <= x) chosen = point.get();
+        if (first && first->transform().position().x > x) chosen = spawn;
+    }
+    // A level without safe points revives at the spawn point.
+    if (SafePos.empty()) chosen = spawn;
+    return chosen;
+}
+
 void Map::CheckSafePos(float x) {
     eng::GameObject* spawn = nullptr;
     if (SpawnPlayer* s = world().findFirst<SpawnPlayer>()) spawn = &s->gameObject();
-    eng::GameObject* first = SafePos.empty() ? nullptr : SafePos.front().get();
-    for (const auto& point : SafePos) {
-        if (point && point->transform().position().x <= x) LastPos = point;
-        if (first && first->transform().position().x > x) LastPos = spawn;
-    }
-    // A level without safe points revives at the spawn point.
-    if (SafePos.empty()) LastPos = spawn;
+    LastPos = revivePointFor(x, spawn, LastPos.get());
     if (GameplayControl* g = GameplayControl::_instance.get(); g && LastPos)
         g->lastPosOnGround = LastPos->transform().localPosition();
 }

@@ -109,6 +109,9 @@ public:
     eng::Routine CoundownTimeToWin();
     /// Chooses the revive point for a death at local x `x`.
     void CheckSafePos(float x);
+    /// The point CheckSafePos would choose for `x`, given the level's spawn point and
+    /// the point chosen before (kept when no point applies); changes nothing.
+    eng::GameObject* revivePointFor(float x, eng::GameObject* spawn, eng::GameObject* previous) const;
     /// Turns the first ground group into coins.
     void ChangeAllGround();
     /// Shows or hides the first ground group.
