@@ -510,6 +510,21 @@ void Painter::fillRect(PixelRect r, Color color) {
     if (color.a <= 0) return;
     const SDL_Rect ir = toInt(r);
     if (ir.w <= 0 || ir.h <= 0) return;
+    if (color.a >= 0.999f && target_ && target_->format->BytesPerPixel == 4 && !SDL_MUSTLOCK(target_)) {
+        // Plain stores, row by row: SDL's own fill runs at half the speed of a copy.
+        SDL_Rect area{0, 0, target_->w, target_->h}, out;
+        if (!clips_.empty()) {
+            const SDL_Rect clip = toInt(clips_.back());
+            if (!SDL_IntersectRect(&area, &clip, &area)) return;
+        }
+        if (!SDL_IntersectRect(&ir, &area, &out)) return;
+        const uint32_t value = SDL_MapRGB(target_->format, byte(color.r), byte(color.g), byte(color.b));
+        for (int y = out.y; y < out.y + out.h; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target_->pixels) + static_cast<size_t>(y) * target_->pitch);
+            std::fill(row + out.x, row + out.x + out.w, value);
+        }
+        return;
+    }
     SDL_SetRenderDrawBlendMode(renderer_, color.a >= 0.999f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, byte(color.r), byte(color.g), byte(color.b), byte(color.a));
     SDL_RenderFillRect(renderer_, &ir);
