@@ -154,21 +154,20 @@ BENCHMARK(BM_RenderPartsOnScreen)
     ->Args({0, 0, 0})
     ->Unit(benchmark::kMillisecond);
 
-// Heap allocations of a steady frame (the camera sways, the skeletons animate,
-// nothing new comes on screen): drawing should make none.
-void BM_SteadyFrameAllocations(benchmark::State& state) {
-    Frame f(true, 600, 20, 50);
-    int64_t n = 0;
-    for (int i = 0; i < 240; ++i) {  // a full sway: every piece it shows has been drawn once
-        f.sway(++n);
-        f.renderer.render(f.world);
+// Allocations per frame of `update` (the world's frame) and of `draw`, after
+// `warmup` frames of both, as counters.
+template <class Update, class Draw>
+void countAllocations(benchmark::State& state, int warmup, Update update, Draw draw) {
+    for (int i = 0; i < warmup; ++i) {
+        update();
+        draw();
     }
     int64_t drawing = 0, updating = 0, frames = 0;
     for (auto _ : state) {
         const int64_t a = bench::allocations();
-        f.sway(++n);
+        update();
         const int64_t b = bench::allocations();
-        f.renderer.render(f.world);
+        draw();
         updating += b - a;
         drawing += bench::allocations() - b;
         ++frames;
@@ -176,28 +175,22 @@ void BM_SteadyFrameAllocations(benchmark::State& state) {
     state.counters["allocs_drawing"] = static_cast<double>(drawing) / static_cast<double>(frames);
     state.counters["allocs_update"] = static_cast<double>(updating) / static_cast<double>(frames);
 }
+
+// Heap allocations of a steady frame (the camera sways, the skeletons animate,
+// nothing new comes on screen): drawing should make none. The warm-up is a
+// full sway, so every piece it shows has been drawn once.
+void BM_SteadyFrameAllocations(benchmark::State& state) {
+    Frame f(true, 600, 20, 50);
+    int64_t n = 0;
+    countAllocations(state, 240, [&] { f.sway(++n); }, [&] { f.renderer.render(f.world); });
+}
 BENCHMARK(BM_SteadyFrameAllocations)->Unit(benchmark::kMillisecond)->Iterations(600);
 
 // The same count on the shipped game scene's main menu, as a player first sees it.
 void BM_MenuFrameAllocations(benchmark::State& state) {
     bench::GameScene game;
     eng::Renderer& renderer = eng::installRenderer(game.world, 1280, 720);
-    for (int i = 0; i < 300; ++i) {
-        game.frames(1);
-        renderer.render(game.world);
-    }
-    int64_t drawing = 0, updating = 0, frames = 0;
-    for (auto _ : state) {
-        const int64_t a = bench::allocations();
-        game.frames(1);
-        const int64_t b = bench::allocations();
-        renderer.render(game.world);
-        updating += b - a;
-        drawing += bench::allocations() - b;
-        ++frames;
-    }
-    state.counters["allocs_drawing"] = static_cast<double>(drawing) / static_cast<double>(frames);
-    state.counters["allocs_update"] = static_cast<double>(updating) / static_cast<double>(frames);
+    countAllocations(state, 300, [&] { game.frames(1); }, [&] { renderer.render(game.world); });
 }
 BENCHMARK(BM_MenuFrameAllocations)->Unit(benchmark::kMillisecond)->Iterations(600);
 
