@@ -46,8 +46,8 @@ struct EnemyWorld : PlayerWorld {
         if (setup) setup(*e);
         return e;
     }
-    /// A wall from x0 to x1 standing on y = 0, 2 high.
-    eng::GameObject* wall(float x0, float x1, const std::string& tag) { return box(tag + "Wall", {x0, 0}, {x1, 2}, tag); }
+    /// A wall from x0 to x1 standing on y = 0, higher than any enemy hops.
+    eng::GameObject* wall(float x0, float x1, const std::string& tag) { return box(tag + "Wall", {x0, 0}, {x1, 4}, tag); }
     /// Enemy-hit sounds played on the sound singleton's source.
     int hitSounds() const {
         int n = 0;
