@@ -257,6 +257,8 @@ sprite('boss', 288, 288, BOSS_PPU, (0.47, 0.0), 'enemy', note='boss (about 2.2 w
 sprite('boss_hurt', 288, 288, BOSS_PPU, (0.47, 0.0), 'enemy', note='boss taking a hit')(lambda c: _boss(c, hurt=True))
 sprite('boss_super', 288, 288, BOSS_PPU, (0.47, 0.0), 'enemy', note='super boss')(
     lambda c: _boss(c, BOSS_DARK, '#7E3222', crown=True))
+sprite('boss_super_hurt', 288, 288, BOSS_PPU, (0.47, 0.0), 'enemy', note='super boss taking a hit')(
+    lambda c: _boss(c, BOSS_DARK, '#7E3222', hurt=True, crown=True))
 
 
 @sprite('health_note', 40, 40, group='enemy', note='boss health note the player rams')
