@@ -219,3 +219,20 @@ TEST(EnemyContacts, BossesSmashBlocksAndShellsBreakBricksOrOpenBoards) {
     EXPECT_TRUE(board->Board->activeSelf());
     EXPECT_EQ(shell->Dir, 1);
 }
+
+TEST(EnemyContacts, AGiantFlysGlowCostsOneHitPointAndItsBodyIsOutOfReach) {
+    for (int hp : {2, 1}) {
+        SCOPED_TRACE(hp);
+        EnemyWorld w({-3, 0.05f});
+        w.ground(-10, 10);
+        // The glow's centre 0.3 over the floor; the body 1.56 up, over the bigger character's head.
+        w.enemy("EnemyGiantFly", {0, 1.28f}, [](Enemy& e) { e.conQuaidungyen = true; });
+        w.frames(2);
+        if (hp == 2) w.player()->ReduceHP(1);  // an extra life: the bigger character
+        w.press(eng::Key::Right);
+        for (int i = 0; i < 120 && w.player()->HP == hp; ++i) w.frames(1);
+        EXPECT_EQ(w.player()->HP, hp - 1) << "the glow took one hit point";
+        EXPECT_EQ(w.gameplay->_isStart, hp > 1);
+        EXPECT_LT(w.pos().x, -0.5f) << "at the glow's edge, short of the body";
+    }
+}
