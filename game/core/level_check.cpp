@@ -265,7 +265,12 @@ std::vector<Violation> checkLevel(const eng::Prefab& level, const std::string& f
         reachable.from(spawns[0]->transform().position());
         if (!reachable.any()) report(spawns[0], "the spawn point is not above any ground");
         const bool needsFinish = map->Type == TypeMap::Null;
-        if (needsFinish && flags.empty()) report(&root, "a level without a win rule needs a finish flag (tag FlagFinish)");
+        // Pieces that win where the player reaches them count as finishes too.
+        std::vector<Finish> finishes;
+        for (const auto& [name, rule] : finishRules()) rule(root, finishes);
+        for (const Finish& f : finishes) flags.push_back({f.min.x, f.min.y, f.max.x, f.max.y, f.object});
+        if (needsFinish && flags.empty())
+            report(&root, "a level without a win rule needs a finish flag (tag FlagFinish) or another winning piece");
         bool anyFlag = false;
         for (const Box& f : flags) anyFlag = anyFlag || reachable.reaches(f);
         // Pieces whose motion this rule does not follow leave the proof to the recorded input.

@@ -41,6 +41,20 @@ bool addRides(std::string name, RideRule rule) {
 
 const std::vector<std::pair<std::string, RideRule>>& rideRules() { return rideList(); }
 
+namespace {
+std::vector<std::pair<std::string, FinishRule>>& finishList() {
+    static std::vector<std::pair<std::string, FinishRule>> rules;
+    return rules;
+}
+}  // namespace
+
+bool addFinishes(std::string name, FinishRule rule) {
+    finishList().emplace_back(std::move(name), rule);
+    return true;
+}
+
+const std::vector<std::pair<std::string, FinishRule>>& finishRules() { return finishList(); }
+
 bool addUnmodelled(std::string name, Unmodelled test) {
     unmodelledList().emplace_back(std::move(name), test);
     return true;

@@ -48,6 +48,16 @@ using RideRule = void (*)(const eng::GameObject& level, std::vector<Ride>& out);
 bool addRides(std::string name, RideRule rule);
 const std::vector<std::pair<std::string, RideRule>>& rideRules();
 
+/// A piece that wins the level where the player reaches it (as the finish
+/// flag does): the box the player must reach, and the piece.
+struct Finish {
+    eng::Vec2 min, max;
+    const eng::GameObject* object = nullptr;
+};
+using FinishRule = void (*)(const eng::GameObject& level, std::vector<Finish>& out);
+bool addFinishes(std::string name, FinishRule rule);
+const std::vector<std::pair<std::string, FinishRule>>& finishRules();
+
 /// True for an object whose motion the reachability rule does not model
 /// (springs, belts, grounds that appear or follow the player): when the rule
 /// finds no way to the flag in a level that holds one, the level's recorded

@@ -1,5 +1,6 @@
 #include "game/elements/pipe_control.h"
 
+#include "engine/physics/collider.h"
 #include "engine/physics/contact.h"
 #include "game/core/player_control.h"
 #include "game/core/level_rules.h"
@@ -62,7 +63,20 @@ bool launches(const eng::GameObject& o) {
     return p && (p->Type == PipeTypes::PushPipe || p->Type == PipeTypes::Xoayngang);
 }
 
+// A win pipe wins where the player stands on its top and presses down.
+void winPipes(const eng::GameObject& level, std::vector<level_check::Finish>& out) {
+    level_check::eachComponent<PipeControl>(level, [&](const PipeControl& p) {
+        if (p.Type != PipeTypes::WinPipe || !p.gameObject().activeSelf()) return;
+        for (const eng::Collider* c : p.gameObject().getComponents<eng::Collider>()) {
+            eng::Vec2 min, max;
+            if (!c->isTrigger() && level_check::templateBox(*c, min, max))
+                out.push_back({{min.x, max.y}, {max.x, max.y + 0.1f}, &p.gameObject()});
+        }
+    });
+}
+
 const bool registered = level_check::addRule("PipeControl", &checkPipes) &&
-                        level_check::addUnmodelled("PipeControl", &launches);
+                        level_check::addUnmodelled("PipeControl", &launches) &&
+                        level_check::addFinishes("PipeControl", &winPipes);
 
 }  // namespace

@@ -62,8 +62,8 @@ void checkShowHide(const eng::GameObject& level, const level_check::Report& repo
         const eng::GameObject& o = g.gameObject();
         if (g.NextGround.get() == &o || g.NextGround2.get() == &o)
             report(&o, "a ShowHideGround's next ground is itself");
-        if (g.CoundownTimeWhenTriggerPlayer && !g.NextGround)
-            report(&o, "a ShowHideGround with CoundownTimeWhenTriggerPlayer needs NextGround (shown before it vanishes)");
+        if (g.CoundownTimeWhenTriggerPlayer && !(g.InitTimeAlive > kHideAt))
+            report(&o, "ShowHideGround.InitTimeAlive must be above 0.2 (it vanishes at 0.2 left of its standing time)");
     });
 }
 

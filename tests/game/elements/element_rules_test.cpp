@@ -111,6 +111,10 @@ TEST_F(ElementRules, APlatformRideCrossesAGapAndOtherMotionDefersToTheInput) {
                               {"set", {{"MovementPlatform", {{"PosMove", {"A", "B"}}}}}}},
                              waypoint("A", 4, 1.3), waypoint("B", 9, 1.3)});
     EXPECT_FALSE(has(check(kGap, ride))) << ::testing::PrintToString(check(kGap, ride));
+    // A win pipe is a finish of its own.
+    const std::vector<std::string> pipeOnly = {"S           ", "############", "############"};
+    json pipe = json::array({{{"template", "Pipe"}, {"name", "Win"}, {"cell", {9, 1.5}}}});
+    EXPECT_EQ(check(pipeOnly, pipe), std::vector<std::string>{});
     // A spring the rule does not follow: the recorded input is the proof.
     json spring = json::array({{{"template", "Spring"}, {"name", "Spring"}, {"cell", {2, 1.5}}}});
     EXPECT_FALSE(has(check(kGap, spring)));
