@@ -54,9 +54,8 @@ void GroundTrap::onContactEnd(const eng::Contact& c) {
 void GroundTrap::onContactBegin(const eng::Contact& c) {
     if (!FallingGround || c.otherTag() != "Ground") return;
     if (ConnectGround) {
-        // NOTE: by name until the block's group collapse is callable directly.
         if (OBJConnectGround)
-            if (auto* block = OBJConnectGround->getComponent<SpecialGround>()) block->callMethod("BreakGroupFallingBrick");
+            if (auto* block = OBJConnectGround->getComponent<SpecialGround>()) block->BreakGroupFallingBrick();
         ConnectGround = false;
     }
     gameObject().tag = "Ground";

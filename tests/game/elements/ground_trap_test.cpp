@@ -4,6 +4,7 @@
 #include "engine/core/tween.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/elements/ground_trap.h"
+#include "game/elements/special_ground.h"
 #include "tests/game/elements/elements_fixture.h"
 
 using test::PlayerWorld;
@@ -102,11 +103,21 @@ TEST(GroundTrapFalling, SettlesAsGroundAndCollapsesItsGroupOnTheFirstLandingOnly
     auto* trap = block->addComponent<GroundTrap>();
     trap->FallingGround = true;
     trap->ConnectGround = true;
+    // The connected block holds a brick of the ceiling.
+    auto* brick = w.box("Brick", {4, 6}, {5, 7});
+    auto* group = w.box("GroupBlock", {6, 6}, {7, 7})->addComponent<SpecialGround>();
+    group->Types = GroundType::GroupFallingBrick;
+    group->GroupfallingBrick = {brick};
+    trap->OBJConnectGround = &group->gameObject();
+    eng::Ref<eng::GameObject> groupBlock(&group->gameObject());
     w.seconds(1.5);
     EXPECT_EQ(block->tag, "Ground");
     EXPECT_EQ(block->getComponent<eng::Body>(), nullptr) << "fixed ground now";
     EXPECT_FALSE(trap->ConnectGround) << "the group collapses once";
     EXPECT_NEAR(block->transform().position().y, 0.5f, 0.02f);
+    EXPECT_FALSE(groupBlock) << "the connected block breaks";
+    EXPECT_EQ(brick->tag, "Trap");
+    EXPECT_LT(brick->transform().position().y, 6.0f) << "and its brick falls";
 }
 
 TEST(GroundTrapFlip, ChangeTagMakesAFlipPostAndPlaysTheNextTween) {
