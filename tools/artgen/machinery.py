@@ -1,6 +1,6 @@
 """Moving and switching level pieces that world.py does not draw: the bomb platform
-and its blast, the coin that turns out spiked."""
-from common import sprite, INK, INK_HI, COIN, COIN_EDGE, FLAG, FLAG_DARK, BOX, WHITE
+and its blast, the coin that turns out spiked, the belt that runs left."""
+from common import sprite, INK, INK_HI, INK_LO, COIN, COIN_EDGE, FLAG, FLAG_DARK, BOX, WHITE
 from raster import Box, Circle, Union, star, polyline
 
 
@@ -29,3 +29,21 @@ def coin_spiked(c):
     c.fill(Circle(0, 0, 0.15), COIN)
     c.fill(Circle(0, 0, 0.06), FLAG_DARK)
 
+
+
+def _conveyor_left(c, phase):
+    # The belt that runs toward -x: chevrons point left and step left.
+    c.fill(Box(-0.52, -0.25, 0.52, 0.25), INK)
+    c.fill(Box(-0.52, 0.19, 0.52, 0.25), INK_HI)
+    c.fill(Box(-0.52, -0.25, 0.52, -0.19), INK_LO)
+    belt = Box(-0.5, -0.16, 0.5, 0.16)
+    chev = []
+    for k in range(-2, 4):
+        x = 0.5 - k * 0.5 - phase * 0.5
+        chev.append(polyline([(x + 0.07, 0.1), (x - 0.05, 0.0), (x + 0.07, -0.1)], 0.035))
+    c.fill(Union(*chev) & belt, BOX)
+
+
+for _i in range(4):
+    sprite('conveyor_left_%d' % (_i + 1), 64, 32,
+           note='conveyor tile running left, frame %d of 4' % (_i + 1))(lambda c, p=_i / 4.0: _conveyor_left(c, p))
