@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/json_read.h"
 #include "platform/address_fetcher.h"
 
 namespace platform {
@@ -41,7 +42,9 @@ public:
 
     void seconds(const std::string& key, double& out, bool positive = false) {
         if (const json* v = find(key)) {
-            if (!v->is_number() || !std::isfinite(v->get<double>())) fail(key, "must be a number of seconds");
+            // Past eleven days a wait is a mistake, and its time in milliseconds would overflow.
+            if (!v->is_number() || !(std::fabs(v->get<double>()) <= 1e6))
+                fail(key, "must be a number of seconds up to 1000000");
             const double d = v->get<double>();
             if (positive ? d <= 0 : d < 0) fail(key, positive ? "must be more than 0" : "must not be negative");
             out = d;
@@ -191,20 +194,10 @@ ServiceSettings ServiceSettings::parse(const std::string& text, const std::strin
                                        const std::filesystem::path& baseDir) {
     json doc;
     try {
-        doc = json::parse(text);
-    } catch (const json::parse_error& e) {
         // Only the place: the parser's own message quotes the text, which may be the key.
-        std::size_t line = 1, column = 1;
-        for (std::size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                column = 1;
-            } else {
-                ++column;
-            }
-        }
-        throw ServiceSettingsError(source + ": not valid JSON (line " + std::to_string(line) + ", column " +
-                                   std::to_string(column) + ")");
+        doc = eng::parseJson(text, source, /*quote=*/false);
+    } catch (const eng::JsonReadError& e) {
+        throw ServiceSettingsError(e.what());
     }
     if (!doc.is_object()) throw ServiceSettingsError(source + ": must hold one JSON object");
 

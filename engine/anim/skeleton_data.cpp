@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "engine/core/assets.h"
+#include "engine/core/json_read.h"
 
 namespace eng {
 
@@ -70,7 +71,8 @@ float num(const json& j, const char* key, float fallback, const std::string& whe
     const json& v = j[key];
     if (!v.is_number()) throw Fail(where + ": '" + key + "' must be a number");
     double d = v.get<double>();
-    if (!std::isfinite(d)) throw Fail(where + ": '" + key + "' must be finite");
+    if (!std::isfinite(d) || std::fabs(d) > kMaxAuthoredNumber)
+        throw Fail(where + ": '" + key + "' must be a number from -1e6 to 1e6");
     return static_cast<float>(d);
 }
 
@@ -91,8 +93,9 @@ Color colour(const json& j, const std::string& where) {
 }
 
 Vec2 pair(const json& j, const std::string& where) {
-    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
-        throw Fail(where + ": expected [x, y]");
+    const auto fits = [](const json& v) { return v.is_number() && std::fabs(v.get<double>()) <= kMaxAuthoredNumber; };
+    if (!j.is_array() || j.size() != 2 || !fits(j[0]) || !fits(j[1]))
+        throw Fail(where + ": expected [x, y], numbers from -1e6 to 1e6");
     return {j[0].get<float>(), j[1].get<float>()};
 }
 
@@ -379,8 +382,12 @@ private:
                     if (ev.time < 0) throw Fail(w + ": time below 0");
                     ev.name = text(e, "name", w);
                     if (e.contains("int")) {
-                        if (!e["int"].is_number_integer()) throw Fail(w + ": 'int' must be a whole number");
-                        ev.intValue = e["int"].get<int>();
+                        NoContext ctx;
+                        try {
+                            FieldTraits<int>::load(ev.intValue, e["int"], ctx);
+                        } catch (const FieldError& err) {
+                            throw Fail(w + ": 'int': " + err.what());
+                        }
                     }
                     ev.floatValue = num(e, "float", 0, w);
                     if (e.contains("string")) ev.stringValue = text(e, "string", w);
@@ -425,11 +432,9 @@ private:
 }  // namespace
 
 SpriteMetricsTable readSpriteMetrics(const std::filesystem::path& catalogue) {
-    std::ifstream in(catalogue);
-    if (!in) throw std::runtime_error("cannot read the sprite catalogue " + catalogue.string());
     SpriteMetricsTable out;
     try {
-        json j = json::parse(in);
+        const json j = readJsonFile(catalogue);
         for (const json& s : j.at("sprites")) {
             SpriteMetrics m;
             if (s.contains("size")) {
@@ -467,21 +472,22 @@ void registerSkeletonLoader(Assets& assets) {
     Assets* a = &assets;
     assets.registerLoader(AssetKind<SkeletonData>::name, [a, cache](const std::string& name) -> std::shared_ptr<const void> {
         const auto file = a->contentDir / "skeletons" / (name + ".json");
-        std::ifstream in(file);
-        if (!in) throw std::runtime_error("no skeleton named '" + name + "' (" + file.string() + ")");
-        json j;
-        try {
-            j = json::parse(in);
-        } catch (const json::exception& e) {
-            throw std::runtime_error(file.string() + ": " + e.what());
-        }
+        std::error_code ec;
+        if (!std::filesystem::exists(file, ec))
+            throw std::runtime_error("no skeleton named '" + name + "' (" + file.string() + ")");
+        const json j = readJsonFile(file);
         if (!cache->table || cache->dir != a->contentDir) {
             const auto catalogue = a->contentDir / "sprites" / "sprites.json";
             cache->table = std::make_shared<const SpriteMetricsTable>(
                 std::filesystem::exists(catalogue) ? readSpriteMetrics(catalogue) : SpriteMetricsTable{});
             cache->dir = a->contentDir;
         }
-        return parseSkeleton(j, name, *cache->table);
+        try {
+            return parseSkeleton(j, name, *cache->table);
+        } catch (const std::runtime_error& e) {
+            // The skeleton's own file, whichever scene asked for it.
+            throw std::runtime_error(file.string() + ": " + e.what());
+        }
     });
 }
 

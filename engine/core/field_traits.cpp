@@ -1,6 +1,8 @@
 #include "engine/core/field_traits.h"
 
+#include <climits>
 #include <cmath>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -18,9 +20,31 @@ void typeMismatch(const char* want, const nlohmann::json& got) {
 
 float readFloat(const nlohmann::json& j) {
     if (!j.is_number()) typeMismatch("a number", j);
-    double v = j.get<double>();
-    if (!std::isfinite(v)) typeMismatch("a finite number", j);
+    const double v = j.get<double>();
+    if (!std::isfinite(v) || std::fabs(v) > kMaxAuthoredNumber) typeMismatch("a number from -1e6 to 1e6", j);
     return static_cast<float>(v);
+}
+
+namespace {
+// A whole number of 32 bits; the library would wrap a larger one silently.
+int readInt32(const nlohmann::json& j, const char* what) {
+    if (!j.is_number_integer()) typeMismatch(what, j);
+    if (j.is_number_unsigned() ? j.get<uint64_t>() > static_cast<uint64_t>(INT_MAX)
+                               : j.get<int64_t>() < INT_MIN || j.get<int64_t>() > INT_MAX)
+        typeMismatch("a whole number of 32 bits", j);
+    return static_cast<int>(j.get<int64_t>());
+}
+}  // namespace
+
+void checkLimit(double v, const FieldLimits& l) {
+    const bool low = l.aboveMin ? !(v > l.min) : !(v >= l.min);
+    if (!low && v <= l.max) return;
+    std::ostringstream o;
+    o << "must be " << (l.aboveMin ? "above " : "from ") << l.min;
+    if (l.aboveMin) o << " and at most " << l.max;
+    else o << " to " << l.max;
+    o << ", got " << v;
+    throw FieldError(o.str());
 }
 
 bool isNull(const nlohmann::json& j) { return j.is_null(); }
@@ -30,13 +54,12 @@ std::string readText(const nlohmann::json& j, const char* what) {
     return j.get<std::string>();
 }
 
-int readKindNumber(const nlohmann::json& j) {
-    if (!j.is_number_integer()) typeMismatch("a kind number", j);
-    return j.get<int>();
-}
+int readKindNumber(const nlohmann::json& j) { return readInt32(j, "a kind number"); }
 
 size_t listSize(const nlohmann::json& j) {
     if (!j.is_array()) typeMismatch("a list", j);
+    if (j.size() > kMaxListItems)
+        throw FieldError("a list of " + std::to_string(j.size()) + " items; at most " + std::to_string(kMaxListItems));
     return j.size();
 }
 
@@ -50,8 +73,7 @@ void FieldTraits<bool>::load(bool& v, const nlohmann::json& j, LoadContext&) {
 }
 
 void FieldTraits<int>::load(int& v, const nlohmann::json& j, LoadContext&) {
-    if (!j.is_number_integer()) detail::typeMismatch("a whole number", j);
-    v = j.get<int>();
+    v = detail::readInt32(j, "a whole number");
 }
 
 void FieldTraits<float>::load(float& v, const nlohmann::json& j, LoadContext&) { v = detail::readFloat(j); }
@@ -106,6 +128,7 @@ void FieldTraits<Curve>::load(Curve& v, const nlohmann::json& j, LoadContext&) {
         return;
     }
     if (!j.is_array() || j.empty()) detail::typeMismatch("a curve preset or a list of keys", j);
+    detail::listSize(j);
     std::vector<CurveKey> keys;
     for (auto& k : j) {
         if (!k.is_array() || (k.size() != 2 && k.size() != 4)) detail::typeMismatch("[time, value(, in, out)]", k);
@@ -142,8 +165,8 @@ void FieldTraits<MethodCall>::load(MethodCall& v, const nlohmann::json& j, LoadC
     if (j.contains("arg")) {
         const auto& a = j["arg"];
         if (a.is_boolean()) v.arg = a.get<bool>();
-        else if (a.is_number_integer()) v.arg = a.get<int>();
-        else if (a.is_number()) v.arg = a.get<float>();
+        else if (a.is_number_integer()) v.arg = detail::readInt32(a, "a whole number");
+        else if (a.is_number()) v.arg = detail::readFloat(a);
         else if (a.is_string()) v.arg = a.get<std::string>();
         else detail::typeMismatch("a number, boolean or text argument", a);
     }

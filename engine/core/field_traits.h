@@ -27,6 +27,25 @@ struct FieldError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+/// Every authored number (positions, sizes, speeds, times, pixels) stays within
+/// this magnitude: far past any level or screen, well inside what the physics
+/// and the drawing can take.
+constexpr double kMaxAuthoredNumber = 1e6;
+/// The most items a list field holds.
+constexpr size_t kMaxListItems = 10000;
+
+/// What a field's numbers must meet besides their type (every component of a
+/// vector): given as the third argument of TypeBuilder::field.
+struct FieldLimits {
+    double min = -kMaxAuthoredNumber;
+    double max = kMaxAuthoredNumber;
+    bool aboveMin = false;  ///< min itself is refused
+};
+/// Above 0 (a size, a radius, a camera size), up to `max`.
+constexpr FieldLimits positive(double max = kMaxAuthoredNumber) { return {0, max, true}; }
+/// From `min` to `max`, both allowed (kind numbers: the kinds there are).
+constexpr FieldLimits between(double min, double max) { return {min, max, false}; }
+
 /// What the loader offers a field while it reads a file.
 class LoadContext {
 public:
@@ -68,6 +87,24 @@ std::string readText(const nlohmann::json& j, const char* what);
 int readKindNumber(const nlohmann::json& j);
 size_t listSize(const nlohmann::json& j);
 const nlohmann::json& listItem(const nlohmann::json& j, size_t i);
+/// Throws FieldError when `v` is outside `limits`.
+void checkLimit(double v, const FieldLimits& limits);
+template <class M>
+void checkLimits(const M& v, const FieldLimits& limits) {
+    if constexpr (std::is_enum_v<M>) {
+        checkLimit(static_cast<double>(static_cast<long long>(v)), limits);
+    } else if constexpr (std::is_arithmetic_v<M>) {
+        checkLimit(static_cast<double>(v), limits);
+    } else if constexpr (std::is_same_v<M, Vec2>) {
+        checkLimit(v.x, limits);
+        checkLimit(v.y, limits);
+    } else {
+        static_assert(std::is_same_v<M, Vec3>, "limits are for numbers, kinds and vectors");
+        checkLimit(v.x, limits);
+        checkLimit(v.y, limits);
+        checkLimit(v.z, limits);
+    }
+}
 }  // namespace detail
 
 #define TRAPLINE_SCALAR_FIELD(T, NAME)                                  \

@@ -9,6 +9,7 @@ namespace {
 struct Table {
     std::mutex mutex;
     std::array<std::string, kCount> names{"Default"};
+    std::string source;
 };
 Table& table() {
     static Table t;
@@ -43,6 +44,23 @@ void reset() {
     std::lock_guard lock(t.mutex);
     t.names = {};
     t.names[0] = "Default";
+    t.source.clear();
+}
+
+void setSource(std::string file) {
+    auto& t = table();
+    std::lock_guard lock(t.mutex);
+    t.source = std::move(file);
+}
+
+std::string known() {
+    auto& t = table();
+    std::lock_guard lock(t.mutex);
+    std::string out = "layers:";
+    for (const std::string& n : t.names)
+        if (!n.empty()) out += (out.size() > 7 ? ", " : " ") + n;
+    out += t.source.empty() ? " (no physics settings name others)" : " (named in " + t.source + ")";
+    return out;
 }
 
 }  // namespace eng::layers

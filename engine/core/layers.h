@@ -16,5 +16,10 @@ std::string name(int index);
 void define(int index, std::string name);
 /// Forgets every name but "Default".
 void reset();
+/// The file that named the layers (for messages); empty when none did.
+void setSource(std::string file);
+/// "layers: Default, Ground, ... (named in FILE)", for a message about a layer
+/// that data names and the settings do not.
+std::string known();
 
 }  // namespace eng::layers

@@ -8,6 +8,7 @@
 //   // player_control.cpp:
 //   TRAPLINE_REGISTER(PlayerControl) {
 //       t.field("Speed", &PlayerControl::Speed);   /// m/s
+//       t.field("Size", &Thing::Size, eng::positive());  // refused at load unless above 0
 //       t.method("Lose", &PlayerControl::Lose);
 //   }
 #include <functional>
@@ -130,6 +131,17 @@ public:
             };
         }
         info_.fields.push_back(std::move(f));
+        return *this;
+    }
+    /// A field whose numbers must also meet `limits` (positive(), between()).
+    template <class M>
+    TypeBuilder& field(const char* name, M T::*member, FieldLimits limits) {
+        field(name, member);
+        auto load = std::move(info_.fields.back().load);
+        info_.fields.back().load = [load, member, limits](Component& c, const Json& j, LoadContext& ctx) {
+            load(c, j, ctx);
+            detail::checkLimits(static_cast<T&>(c).*member, limits);
+        };
         return *this;
     }
     TypeBuilder& method(const char* name, void (T::*fn)()) {

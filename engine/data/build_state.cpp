@@ -27,6 +27,20 @@ std::string childPath(const std::string& parent, const std::string& name, int sa
 
 float number(const json& j) { return detail::readFloat(j); }
 
+// An object's name when it has a text one; a name of another type is reported
+// where the object's keys are read.
+std::string nameOf(const json& obj) {
+    if (!obj.is_object()) return {};
+    const auto it = obj.find("name");
+    return it != obj.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+std::string templateOf(const json& obj) {
+    if (!obj.is_object()) return {};
+    const auto it = obj.find("template");
+    return it != obj.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
 std::string fieldList(const TypeInfo& type) {
     std::string out;
     for (const FieldInfo* f : type.allFields()) {
@@ -47,15 +61,11 @@ void BuildState::fail(const std::string& objectPath, const std::string& what) co
 
 void BuildState::buildRoot(const json& obj) {
     if (!obj.is_object()) fail("", "an object must be a JSON object");
-    std::string name = obj.value("name", std::string());
-    if (obj.contains("name") && !obj["name"].is_string()) fail("", "'name' must be a text");
+    const std::string name = nameOf(obj);
     int same = 0;
     for (auto& r : roots_)
         if (r->name == name) ++same;
-    std::string path = childPath("", name.empty() && obj.contains("template") && obj["template"].is_string()
-                                         ? obj["template"].get<std::string>()
-                                         : name,
-                                 same);
+    std::string path = childPath("", name.empty() ? templateOf(obj) : name, same);
     roots_.push_back(buildObject(obj, path, nullptr));
 }
 
@@ -78,9 +88,10 @@ std::unique_ptr<GameObject> BuildState::buildObject(const json& obj, const std::
         }
         o = world_.cloneDetached(t->root(), asTemplate_);
     } else {
-        o = world_.createDetached(obj.value("name", std::string()), asTemplate_);
+        o = world_.createDetached(nameOf(obj), asTemplate_);
     }
-    ++objects_;
+    if (++objects_ > kMaxObjects)
+        fail(path, "the file holds more than " + std::to_string(kMaxObjects) + " objects, more than any level or scene needs");
     readObjectKeys(*o, obj, path, isCopy);
     if (obj.contains("components")) addComponents(*o, obj["components"], path);
     if (isCopy && obj.contains("set")) {
@@ -111,9 +122,8 @@ std::unique_ptr<GameObject> BuildState::buildObject(const json& obj, const std::
         const json& kids = obj["children"];
         if (!kids.is_array()) fail(path, "'children' must be a list");
         for (const json& k : kids) {
-            std::string kname = k.is_object() ? k.value("name", std::string()) : std::string();
-            if (kname.empty() && k.is_object() && k.contains("template") && k["template"].is_string())
-                kname = k["template"].get<std::string>();
+            std::string kname = nameOf(k);
+            if (kname.empty()) kname = templateOf(k);
             int same = 0;
             for (int i = 0; i < o->transform().childCount(); ++i)
                 if (o->transform().child(i).gameObject().name == kname) ++same;
@@ -139,13 +149,15 @@ void BuildState::readObjectKeys(GameObject& o, const json& obj, const std::strin
         }
         if (obj.contains("layer")) {
             const json& l = obj["layer"];
-            if (l.is_number_integer() && l.get<int>() >= 0 && l.get<int>() < layers::kCount) o.layer = l.get<int>();
+            if (l.is_number_unsigned() && l.get<uint64_t>() < static_cast<uint64_t>(layers::kCount))
+                o.layer = static_cast<int>(l.get<uint64_t>());
             else if (l.is_string()) {
                 auto idx = layers::fromName(l.get<std::string>());
-                if (!idx) throw FieldError("unknown layer '" + l.get<std::string>() + "'");
+                if (!idx) throw FieldError("unknown layer '" + l.get<std::string>() + "' (" + layers::known() + ")");
                 o.layer = *idx;
             } else
-                throw FieldError("'layer' must be a layer name or number");
+                throw FieldError("'layer' must be a layer name or a number from 0 to " +
+                                 std::to_string(layers::kCount - 1));
         }
         if (obj.contains("active")) {
             if (!obj["active"].is_boolean()) throw FieldError("'active' must be true or false");

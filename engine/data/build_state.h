@@ -17,6 +17,9 @@ class Loader;
 
 class BuildState : public LoadContext {
 public:
+    /// Objects one file may hold (template copies count once); far past any level or scene.
+    static constexpr size_t kMaxObjects = 10000;
+
     BuildState(World& world, Loader& loader, std::string file, bool asTemplate);
 
     /// Pass 1 for one top-level object.

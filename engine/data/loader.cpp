@@ -4,6 +4,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/core/json_read.h"
 #include "engine/data/build_state.h"
 
 namespace eng {
@@ -88,12 +89,10 @@ std::filesystem::path Loader::templatePath(const std::string& name) const {
 }
 
 json Loader::readJson(const std::filesystem::path& path) {
-    std::ifstream f(path);
-    if (!f) throw LoadError(path.string() + ": cannot be read");
     try {
-        return json::parse(f);
-    } catch (const json::parse_error& e) {
-        throw LoadError(path.string() + ": not valid JSON: " + e.what());
+        return readJsonFile(path);
+    } catch (const JsonReadError& e) {
+        throw LoadError(e.what());
     }
 }
 

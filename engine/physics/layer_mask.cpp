@@ -29,7 +29,7 @@ void FieldTraits<LayerMask>::load(LayerMask& v, const nlohmann::json& j, LoadCon
     for (const auto& n : j) {
         if (!n.is_string()) detail::typeMismatch("a layer name", n);
         auto i = layers::fromName(n.get<std::string>());
-        if (!i) throw FieldError("unknown layer '" + n.get<std::string>() + "'");
+        if (!i) throw FieldError("unknown layer '" + n.get<std::string>() + "' (" + layers::known() + ")");
         v.bits |= 1u << *i;
     }
 }

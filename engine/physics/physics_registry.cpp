@@ -14,15 +14,15 @@ struct PhysicsFields {
     }
     static void box(TypeBuilder<BoxCollider>& t) {
         t.base<Collider>();
-        t.field("size", &BoxCollider::size_);  /// local units, (1, 1)
+        t.field("size", &BoxCollider::size_, positive());  /// local units, (1, 1)
     }
     static void circle(TypeBuilder<CircleCollider>& t) {
         t.base<Collider>();
-        t.field("radius", &CircleCollider::radius_);  /// local units, 0.5
+        t.field("radius", &CircleCollider::radius_, positive());  /// local units, 0.5
     }
     static void body(TypeBuilder<Body>& t) {
         t.field("bodyType", &Body::type_);  /// 0 dynamic, 1 kinematic, 2 static
-        t.field("mass", &Body::mass_);      /// kg, 1
+        t.field("mass", &Body::mass_, between(1e-4, 1e6));  /// kg, 1
         t.field("gravityScale", &Body::gravityScale_);
         t.field("linearDamping", &Body::linearDamping_);    /// 1/s
         t.field("angularDamping", &Body::angularDamping_);  /// 1/s

@@ -1,8 +1,10 @@
 #include "engine/physics/physics_settings.h"
 
-#include <fstream>
 #include <set>
 #include <stdexcept>
+#include <string>
+
+#include "engine/core/json_read.h"
 
 namespace eng {
 
@@ -10,16 +12,17 @@ namespace {
 
 [[noreturn]] void bad(const std::string& what) { throw std::runtime_error("physics settings: " + what); }
 
-float number(const nlohmann::json& j, const char* key) {
-    if (!j.is_number()) bad(std::string("'") + key + "' must be a number");
+float number(const nlohmann::json& j, const char* key, double min = -1e4, double max = 1e4) {
+    if (!j.is_number() || !(j.get<double>() >= min && j.get<double>() <= max))
+        bad(std::string("'") + key + "' must be a number from " + std::to_string(min) + " to " + std::to_string(max));
     return j.get<float>();
 }
 
 int layerIndex(const std::array<std::string, layers::kCount>& names, const nlohmann::json& j) {
     if (j.is_number_integer()) {
-        int i = j.get<int>();
-        if (i < 0 || i >= layers::kCount) bad("layer number " + std::to_string(i) + " is out of 0..31");
-        return i;
+        if (!j.is_number_unsigned() || j.get<uint64_t>() >= static_cast<uint64_t>(layers::kCount))
+            bad("layer number " + j.dump() + " is out of 0..31");
+        return static_cast<int>(j.get<uint64_t>());
     }
     if (!j.is_string()) bad("a layer in 'ignore' must be a name or a number");
     for (int i = 0; i < layers::kCount; ++i)
@@ -53,14 +56,14 @@ PhysicsSettings PhysicsSettings::fromJson(const nlohmann::json& j) {
         if (!g.is_array() || g.size() != 2) bad("'gravity' must be [x, y]");
         s.gravity = {number(g[0], "gravity"), number(g[1], "gravity")};
     }
-    if (j.contains("fixedStep")) {
-        s.fixedStep = number(j["fixedStep"], "fixedStep");
-        if (!(s.fixedStep > 0)) bad("'fixedStep' must be above 0");
-    }
+    // A step much shorter than a frame, or many solver rounds, would stall every frame.
+    if (j.contains("fixedStep")) s.fixedStep = number(j["fixedStep"], "fixedStep", 0.001, 0.1);
     auto iterations = [&](const char* key, int& out) {
         if (!j.contains(key)) return;
-        if (!j[key].is_number_integer() || j[key].get<int>() < 1) bad(std::string("'") + key + "' must be a whole number of at least 1");
-        out = j[key].get<int>();
+        const auto& v = j[key];
+        if (!v.is_number_unsigned() || v.get<uint64_t>() < 1 || v.get<uint64_t>() > 100)
+            bad(std::string("'") + key + "' must be a whole number from 1 to 100");
+        out = static_cast<int>(v.get<uint64_t>());
     };
     iterations("velocityIterations", s.velocityIterations);
     iterations("positionIterations", s.positionIterations);
@@ -89,14 +92,7 @@ PhysicsSettings PhysicsSettings::fromJson(const nlohmann::json& j) {
 }
 
 PhysicsSettings PhysicsSettings::load(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) throw std::runtime_error("physics settings: cannot read " + file.string());
-    nlohmann::json j;
-    try {
-        j = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::exception& e) {
-        throw std::runtime_error(file.string() + ": " + e.what());
-    }
+    const nlohmann::json j = readJsonFile(file);
     try {
         return fromJson(j);
     } catch (const std::runtime_error& e) {

@@ -124,11 +124,17 @@ void PhysicsWorld::syncCollider(Collider& c) {
         const Vec3 p = t.position();
         const float r = t.rotation();
         if (p.x != L.lastPos.x || p.y != L.lastPos.y || r != L.lastRot) {
-            L.ownStatic->SetTransform({p.x, p.y}, r * kDegToRad);
+            const bool wasInReach = reachable({L.lastPos.x, L.lastPos.y, 0});
+            if (reachable(p)) L.ownStatic->SetTransform(safePosition(p), safeAngle(r * kDegToRad));
             L.lastPos = {p.x, p.y};
             L.lastRot = r;
             newProxies_ = true;
             wakeAround(L.ownStatic);
+            if (wasInReach != reachable(p)) {
+                // Out of reach the shape leaves the simulation; back in reach it returns.
+                rebuildShape(c);
+                return;
+            }
         }
     }
     const Vec2 scale = L.scaleKey, pos = L.relPos;

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/core/boot.h"
+#include "engine/core/layers.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/physics/body.h"
@@ -14,6 +15,14 @@
 namespace eng {
 
 using namespace physics_detail;
+
+namespace {
+std::string objectPath(const GameObject& o) {
+    std::string path = o.name;
+    for (const Transform* t = o.transform().parent(); t; t = t->parent()) path = t->gameObject().name + "/" + path;
+    return path;
+}
+}  // namespace
 
 class PhysicsWorld::Listener : public b2ContactListener, public b2ContactFilter {
 public:
@@ -65,8 +74,10 @@ PhysicsWorld* PhysicsWorld::install(World& world) {
     if (auto* p = world.system<PhysicsWorld>()) return p;
     PhysicsSettings s;
     const auto file = world.assets().contentDir / "settings" / "physics.json";
-    if (std::filesystem::exists(file)) s = PhysicsSettings::load(file);
+    const bool named = std::filesystem::exists(file);
+    if (named) s = PhysicsSettings::load(file);
     s.defineLayers();
+    layers::setSource(named ? file.string() : std::string());
     world.time().setFixedDeltaTime(s.fixedStep);
     return world.addSystem(std::make_unique<PhysicsWorld>(std::move(s)));
 }
@@ -177,8 +188,8 @@ void PhysicsWorld::attach(Collider& c) {
         const float r = t.rotation();
         b2BodyDef def;
         def.type = b2_staticBody;
-        def.position = {p.x, p.y};
-        def.angle = r * kDegToRad;
+        def.position = safePosition(p);
+        def.angle = safeAngle(r * kDegToRad);
         c.live_.ownStatic = c.live_.b2body = b2_->CreateBody(&def);
         c.live_.lastPos = {p.x, p.y};
         c.live_.lastRot = r;
@@ -230,7 +241,18 @@ Collider::Geometry PhysicsWorld::geometryOf(const Collider& c) const {
     f.origin = rotate(o - bp);
     f.ex = rotate(t.transformPoint({1, 0, 0}) - o);
     f.ey = rotate(t.transformPoint({0, 1, 0}) - o);
-    return c.geometry(f);
+    const Collider::Geometry g = c.geometry(f);
+    bool fits = reachable(bp) && reachable(o);
+    if (g.kind == Collider::Geometry::Kind::Polygon)
+        for (const Vec2& v : g.vertices) fits = fits && within(v.x, kMaxShapeReach) && within(v.y, kMaxShapeReach);
+    if (g.kind == Collider::Geometry::Kind::Circle)
+        fits = fits && within(g.center.x, kMaxShapeReach) && within(g.center.y, kMaxShapeReach) &&
+               within(g.radius, kMaxShapeReach);
+    if (fits || (g.kind == Collider::Geometry::Kind::None && reachable(bp) && reachable(o))) return g;
+    if (refusedShapes_.insert(c.creationOrder()).second)
+        log::error("Physics: the collider of '" + objectPath(c.gameObject()) +
+                   "' lies or reaches too far (or is not a number) for the simulation; it is left out");
+    return {};
 }
 
 void PhysicsWorld::createFixture(Collider& c) {
@@ -368,8 +390,8 @@ void PhysicsWorld::addBody(Body& b) {
     def.type = b.type_ == BodyType::Dynamic     ? b2_dynamicBody
                : b.type_ == BodyType::Kinematic ? b2_kinematicBody
                                                 : b2_staticBody;
-    def.position = {p.x, p.y};
-    def.angle = r * kDegToRad;
+    def.position = safePosition(p);
+    def.angle = safeAngle(r * kDegToRad);
     def.linearVelocity = toB2(b.velocity_);
     def.angularVelocity = b.angularVelocity_ * kDegToRad;
     def.gravityScale = b.gravityScale_;
@@ -468,7 +490,9 @@ void PhysicsWorld::applyMass(Body& b) {
 void PhysicsWorld::teleportBody(Body& b, Vec2 position, float radians) {
     b2Body* body = b.live_.b2;
     if (!body) return;
-    body->SetTransform(toB2(position), radians);
+    // Out of reach the body stays where it is (Box2D would lose its shapes' precision).
+    if (!reachable({position.x, position.y, 0})) return;
+    body->SetTransform(safePosition({position.x, position.y, 0}), safeAngle(radians));
     b.live_.lastBodyPos = position;
     b.live_.lastBodyAngle = radians;
     newProxies_ = true;

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,7 @@ private:
     void attach(Collider& c);
     void detach(Collider& c);
     void markPending(Collider& c);
+    /// The shape in its body's frame; none for a shape out of reach (logged once).
     Collider::Geometry geometryOf(const Collider& c) const;
     void createFixture(Collider& c);
     void destroyFixture(Collider& c);
@@ -133,6 +135,8 @@ private:
     void refreshShapeKey(Collider& c);
     void rebuildShape(Collider& c);
     void wakeAround(b2Body* body);
+
+    mutable std::set<uint32_t> refusedShapes_;  // by creation order
 
     // step
     void syncBeforeStep(float step);

@@ -68,7 +68,7 @@ Vec2 Camera::worldToUI(Vec3 p) const {
 }
 
 TRAPLINE_REGISTER(Camera) {
-    t.field("orthographicSize", &Camera::orthographicSize);
+    t.field("orthographicSize", &Camera::orthographicSize, positive());
     t.field("backgroundColor", &Camera::backgroundColor);
 }
 

@@ -186,6 +186,7 @@ std::vector<Violation> checkLevel(const eng::Prefab& level, const std::string& f
     const int type = static_cast<int>(map->Type);
     if (type < 1 || type > 4) report(&root, "Map.Type " + std::to_string(type) + " is not a win rule (1 coins, 2 boss, 3 none, 4 do not jump)");
     if (!(map->newCamSize > 0)) report(&root, "Map.newCamSize must be given (the camera size on narrow screens)");
+    else if (!(map->newCamSize <= 100)) report(&root, "Map.newCamSize must be at most 100 (the camera shows 10 units at 5)");
     if (map->Type == TypeMap::Killboss) {
         if (map->HPBoss < 1) report(&root, "Map.HPBoss must be 1 or more under Killboss");
         if (!map->GroupHealthBar) report(&root, "Map.GroupHealthBar must be set under Killboss");

@@ -1,6 +1,7 @@
 #include "game/core/level_file.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <optional>
@@ -49,9 +50,17 @@ thread_local std::set<std::string> g_building;
 
 [[noreturn]] void fail(const std::string& file, const std::string& what) { throw LevelError(file + ": " + what); }
 
+// Grids past these are not levels: a level is short and a screen or two high.
+constexpr size_t kMaxGridRows = 500;
+constexpr size_t kMaxGridColumns = 2000;
+// Origins, cells and offsets stay inside the world the game plays in.
+constexpr double kMaxCoordinate = 1e5;
+
 eng::Vec2 readVec2(const json& j, const std::string& file, const std::string& what) {
+    const auto fits = [](const json& v) { return v.is_number() && std::fabs(v.get<double>()) <= kMaxCoordinate; };
     if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
         fail(file, what + " must be [x, y]");
+    if (!fits(j[0]) || !fits(j[1])) fail(file, what + " must lie within 100000 units of the origin, got " + j.dump());
     return {j[0].get<float>(), j[1].get<float>()};
 }
 
@@ -113,9 +122,14 @@ std::vector<std::string> readGrid(const json& doc, const std::string& file, cons
     if (!doc.contains("grid")) return lines;
     const json& g = doc["grid"];
     if (!g.is_array()) fail(file, "'grid' must be a list of lines");
+    if (g.size() > kMaxGridRows)
+        fail(file, "'grid' has " + std::to_string(g.size()) + " lines; a level has at most " + std::to_string(kMaxGridRows));
     for (size_t i = 0; i < g.size(); ++i) {
         if (!g[i].is_string()) fail(file, "grid line " + std::to_string(i + 1) + " must be a text");
         const std::string line = g[i].get<std::string>();
+        if (line.size() > kMaxGridColumns)
+            fail(file, "grid line " + std::to_string(i + 1) + " has " + std::to_string(line.size()) +
+                           " columns; a level has at most " + std::to_string(kMaxGridColumns));
         for (size_t c = 0; c < line.size(); ++c) {
             const char ch = line[c];
             if (ch == ' ' || ch == '.') continue;
@@ -286,6 +300,10 @@ std::shared_ptr<eng::Prefab> buildLevel(eng::World& world, const json& doc, cons
     for (auto& [symbol, entry] : legend)
         if (entry.merge) merged += symbol;
     const std::vector<Run> runs = mergeGrid(lines, merged);
+    const size_t listed = doc.contains("objects") && doc["objects"].is_array() ? doc["objects"].size() : 0;
+    if (runs.size() + listed > eng::BuildState::kMaxObjects)
+        fail(file, "the grid and 'objects' make " + std::to_string(runs.size() + listed) + " pieces; a level has at most " +
+                       std::to_string(eng::BuildState::kMaxObjects));
 
     // Explicit names for pieces others refer to, by a cell the piece covers.
     std::vector<std::string> runNames(runs.size());
@@ -347,7 +365,8 @@ std::shared_ptr<eng::Prefab> buildLevel(eng::World& world, const json& doc, cons
         for (size_t i = 0; i < objects.size(); ++i) {
             json o = objects[i];
             if (o.is_object() && o.contains("cell")) {
-                const std::string what = "objects item " + std::to_string(i) + " ('" + o.value("name", std::string()) + "')";
+                const std::string what = "objects item " + std::to_string(i) + " ('" +
+                                         (o.contains("name") && o["name"].is_string() ? o["name"].get<std::string>() : std::string()) + "')";
                 if (o.contains("position")) fail(file, what + " gives both 'cell' and 'position'");
                 const eng::Vec2 cell = readVec2(o["cell"], file, what + ": 'cell'");
                 o["position"] = {origin.x + cell.x, origin.y + cell.y};

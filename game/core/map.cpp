@@ -23,7 +23,7 @@ TRAPLINE_REGISTER(Map) {
     t.field("CameraMinLimit", &Map::CameraMinLimit);
     t.field("AllGroundInlevel", &Map::AllGroundInlevel);
     t.field("AllGround2InLevel", &Map::AllGround2InLevel);
-    t.field("Type", &Map::Type);
+    t.field("Type", &Map::Type, eng::between(1, 4));  // the four win rules
     t.field("Coin", &Map::Coin);
     t.field("BoardText", &Map::BoardText);
     t.field("PosFixedCam", &Map::PosFixedCam);
@@ -50,7 +50,7 @@ TRAPLINE_REGISTER(Map) {
     t.field("Ycao3", &Map::Ycao3);
     t.field("Ycao4", &Map::Ycao4);
     t.field("ChangeYSwitchCamera", &Map::ChangeYSwitchCamera);
-    t.field("newCamSize", &Map::newCamSize);
+    t.field("newCamSize", &Map::newCamSize, eng::positive(100));
     t.field("ChangePosXCanSwitch", &Map::ChangePosXCanSwitch);
     t.field("healthBoss", &Map::healthBoss);
     t.field("LastPos", &Map::LastPos);

@@ -1,6 +1,10 @@
 // Authoring mistakes in skeleton files are reported with where they are.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "tests/engine/anim/anim_test_util.h"
@@ -50,6 +54,37 @@ TEST(SkeletonData, ReportsAuthoringMistakes) {
             EXPECT_EQ(std::string(e.what()).rfind("skeleton 'tiny': ", 0), 0u) << e.what();
         }
     }
+}
+
+// A skeleton file read as an asset: whatever asks for it, the error names the
+// skeleton's own file.
+TEST(SkeletonData, ABadSkeletonFileIsReportedUnderItsOwnName) {
+    const auto dir = std::filesystem::temp_directory_path() / ("trapline-skeleton-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "skeletons");
+    std::string deep;
+    for (int i = 0; i < 10000; ++i) deep += "[";
+    const std::pair<std::string, std::string> cases[] = {
+        {R"({"bones": [{"name": "root", "x": 1e999}]})", "not valid JSON"},
+        {R"({"bones": [{"name": "root", "x": 1e300}]})", "skeleton 'Bad': bone 'root': 'x' must be a number from -1e6 to 1e6"},
+        {R"({"bones": [{"name": "root"}], "animations": {"A": {"events": [{"time": 0, "name": "e", "int": 4294967297}]}}})",
+         "'int': expected a whole number of 32 bits"},
+        {R"({"bones": )" + deep, "nested deeper than 64 levels"},
+    };
+    for (const auto& [text, message] : cases) {
+        SCOPED_TRACE(message);
+        std::ofstream(dir / "skeletons" / "Bad.json", std::ios::trunc) << text;
+        eng::Assets assets;
+        assets.contentDir = dir;
+        eng::registerSkeletonLoader(assets);
+        try {
+            assets.get<eng::SkeletonData>("Bad");
+            ADD_FAILURE() << "accepted";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()).rfind((dir / "skeletons" / "Bad.json").string() + ": ", 0), 0u) << e.what();
+            EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
+        }
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST(SkeletonData, DurationIsTheLastKeyAndEventsAreSortedByTime) {

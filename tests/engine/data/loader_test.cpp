@@ -6,6 +6,7 @@
 #include <random>
 
 #include "engine/core/clock.h"
+#include "engine/core/layers.h"
 #include "engine/core/prefab.h"
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
@@ -162,6 +163,96 @@ TEST(Loader, BadDataNamesFileObjectAndField) {
             EXPECT_EQ(std::string(e.what()).rfind("scenes/Bad.json: ", 0), 0u) << e.what();
         }
     }
+}
+
+// Whole files, read as the game reads them: each error names the file, and
+// none takes the loader down (deep nesting, huge lists, numbers past range).
+TEST(Loader, BadFilesAreRefusedWithTheirFileNamed) {
+    const auto nested = [](int depth) {
+        std::string text = R"({"objects": [)";
+        for (int i = 0; i < depth; ++i) text += R"({"name": "n", "children": [)";
+        for (int i = 0; i < depth; ++i) text += "]}";
+        return text + "]}";
+    };
+    const auto many = [](int count, const std::string& item) {
+        std::string text;
+        for (int i = 0; i < count; ++i) text += (i ? ", " : "") + item;
+        return text;
+    };
+    struct Case {
+        std::string name, text, message;
+    };
+    const std::vector<Case> cases = {
+        {"a number past a double", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "speed": 1e999}]}]})",
+         "Bad.json: not valid JSON: [json.exception.out_of_range.406] number overflow parsing '1e999'"},
+        {"a name that is not text", R"({"objects": [{"name": 5}]})", "Bad.json: object '': 'name' must be a text"},
+        {"a child's name that is not text", R"({"objects": [{"name": "A", "children": [{"name": {"x": 1}}]}]})",
+         "Bad.json: object 'A/': 'name' must be a text"},
+        {"10,000 levels of objects", nested(10000), "Bad.json: nested deeper than 64 levels"},
+        {"50,000 levels of lists", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "points": )" +
+                                       std::string(50000, '[') + std::string(50000, ']') + "}]}]}",
+         "Bad.json: nested deeper than 64 levels"},
+        {"100,000 objects", R"({"objects": [)" + many(100000, R"({"name": "A"})") + "]}",
+         "Bad.json: object 'A[10000]': the file holds more than 10000 objects"},
+        {"a list of 20,000 items",
+         R"({"objects": [{"name": "A", "components": [{"type": "Probe", "points": [)" + many(20000, "null") + "]}]}]}",
+         "field 'Probe.points' (list): a list of 20000 items; at most 10000"},
+        {"an int past 32 bits", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "count": 4294967297}]}]})",
+         "object 'A': field 'Probe.count' (int): expected a whole number of 32 bits"},
+        {"a kind past 32 bits", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "kind": -4294967296}]}]})",
+         "field 'Probe.kind' (kind number): expected a whole number of 32 bits"},
+        {"an offset of 1e30", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "offset": [1e30, 0]}]}]})",
+         "field 'Probe.offset' (vec3): expected a number from -1e6 to 1e6"},
+        {"a position of 2^31", R"({"objects": [{"name": "A", "position": [2147483648, 0]}]})",
+         "object 'A': expected a number from -1e6 to 1e6"},
+        {"a layer number past 32 bits", R"({"objects": [{"name": "A", "layer": 4294967297}]})",
+         "object 'A': 'layer' must be a layer name or a number from 0 to 31"},
+        {"a button argument past a float", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "onHit": [{"method": "Hit", "arg": 1e300}]}]}]})",
+         "field 'Probe.onHit' (list): item 0: expected a number from -1e6 to 1e6"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        f.content.write("scenes/Bad.json", c.text);
+        try {
+            f.loader.loadScene("Bad");
+            ADD_FAILURE() << "accepted";
+        } catch (const eng::LoadError& e) {
+            const std::string what = e.what();
+            EXPECT_NE(what.find(c.message), std::string::npos) << what.substr(0, 300);
+            EXPECT_EQ(what.rfind((f.content.dir / "scenes" / "Bad.json").string(), 0), 0u) << what.substr(0, 300);
+        }
+    }
+    Fixture f;
+    std::filesystem::create_directories(f.content.dir / "scenes" / "Folder.json");
+    EXPECT_THROW(
+        {
+            try {
+                f.loader.loadScene("Folder");
+            } catch (const eng::LoadError& e) {
+                EXPECT_NE(std::string(e.what()).find("Folder.json: is a folder"), std::string::npos) << e.what();
+                throw;
+            }
+        },
+        eng::LoadError);
+}
+
+// A layer the data names and the physics settings do not: the message says
+// which layers there are and which file names them.
+TEST(Loader, AnUnknownLayerPointsAtTheFileThatNamesTheLayers) {
+    eng::layers::define(1, "Ground");
+    eng::layers::setSource("settings/physics.json");
+    Fixture f;
+    try {
+        f.loader.build(nlohmann::json::parse(R"([{"name": "A", "layer": "Grund"}])"), "scenes/Bad.json", false);
+        ADD_FAILURE() << "accepted";
+    } catch (const eng::LoadError& e) {
+        EXPECT_NE(std::string(e.what()).find("scenes/Bad.json: object 'A': unknown layer 'Grund' (layers: Default, "
+                                             "Ground (named in settings/physics.json))"),
+                  std::string::npos)
+            << e.what();
+    }
+    eng::layers::reset();
 }
 
 TEST(Loader, TemplateThatContainsItselfIsAnError) {

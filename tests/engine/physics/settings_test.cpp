@@ -21,7 +21,11 @@ TEST(PhysicsSettings, BadSettingsNameTheirFault) {
     const std::pair<const char*, const char*> cases[] = {
         {R"({"gravty": [0, -9.81]})", "unknown key 'gravty'"},
         {R"({"gravity": [0]})", "'gravity' must be [x, y]"},
-        {R"({"fixedStep": 0})", "'fixedStep' must be above 0"},
+        {R"({"fixedStep": 0})", "'fixedStep' must be a number from 0.001"},
+        {R"({"fixedStep": 1e-30})", "'fixedStep' must be a number from 0.001"},
+        {R"({"velocityIterations": 4294967297})", "'velocityIterations' must be a whole number from 1 to 100"},
+        {R"({"gravity": [0, 1e300]})", "'gravity' must be a number"},
+        {R"({"layers": ["Default", "A"], "ignore": [[0, 4294967297]]})", "layer number 4294967297 is out of 0..31"},
         {R"({"layers": ["Ground"]})", "layer 0 must be \"Default\""},
         {R"({"layers": ["Default", "A", "A"]})", "used twice"},
         {R"({"layers": ["Default", "A"], "ignore": [["A", "B"]]})", "unknown layer 'B'"},

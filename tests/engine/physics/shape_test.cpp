@@ -3,6 +3,7 @@
 
 #include <box2d/box2d.h>
 
+#include "engine/core/log.h"
 #include "tests/engine/physics/physics_fixture.h"
 
 using namespace test;
@@ -130,4 +131,26 @@ TEST(PhysicsShapes, FixedColliderFollowsItsParentsTransformAndWakesWhatRestsOnIt
     EXPECT_GT(pos(crate).y, rest + 0.05f) << "woken and pushed up";
     f.seconds(1);
     EXPECT_NEAR(pos(crate).y, rest + 0.2f, 0.02f) << "resting on the moved block";
+}
+
+// Shapes that floats cannot hold reach Box2D never (it would stop the program):
+// out of the simulation, logged once, and back in once they fit again.
+TEST(PhysicsShapes, AShapeOutOfReachStaysOutOfTheSimulation) {
+    PhysicsFixture f;
+    f.box("Ground", {0, -0.5f}, {20, 1}, Kind::Fixed);
+    auto* far = f.box("Far", {0, 2}, {1, 1}, Kind::Dynamic);
+    auto* fixed = f.box("FixedFar", {3, 0}, {1, 1}, Kind::Fixed);
+    auto* nested = f.box("Nested", {0, 0}, {1, 1}, Kind::Fixed);
+    f.frames(2);
+    far->getComponent<eng::BoxCollider>()->setOffset({2147483648.0f, 0});
+    fixed->transform().setPosition({3e7f, 0, 0});
+    nested->transform().setLocalScale({1e30f, 1e30f, 1});
+    f.frames(3);
+    for (auto* o : {far, fixed, nested}) {
+        EXPECT_FALSE(o->getComponent<eng::BoxCollider>()->inSimulation()) << o->name;
+        EXPECT_TRUE(eng::log::recentContains("the collider of '" + o->name + "' lies or reaches too far")) << o->name;
+    }
+    far->getComponent<eng::BoxCollider>()->setOffset({0, 0});
+    f.frames(3);
+    EXPECT_TRUE(far->getComponent<eng::BoxCollider>()->inSimulation());
 }

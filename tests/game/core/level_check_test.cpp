@@ -9,6 +9,7 @@
 #include "engine/core/clock.h"
 #include "engine/anim/skeleton_data.h"
 #include "engine/core/world.h"
+#include "engine/physics/box_collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/renderer.h"
 #include "game/core/level_check.h"
@@ -39,8 +40,14 @@ protected:
         eng::registerSkeletonLoader(world.assets());
         level_file::install(world);
     }
+    // The loader's refusal, as the checker reports a level that does not load, or the rules' findings.
     std::vector<std::string> check(const std::string& doc) {
-        auto level = level_file::buildLevel(world, json::parse(doc), "Level7", "Level7.json");
+        std::shared_ptr<eng::Prefab> level;
+        try {
+            level = level_file::buildLevel(world, json::parse(doc), "Level7", "Level7.json");
+        } catch (const eng::LoadError& e) {
+            return {e.what()};
+        }
         std::vector<std::string> out;
         for (auto& v : level_check::checkLevel(*level, "Level7.json")) out.push_back(level_check::format(v));
         return out;
@@ -80,8 +87,35 @@ TEST_F(LevelCheckTest, EachRuleNamesFileObjectAndProblem) {
          "Map.HPBoss must be 1 or more under Killboss"},
         {R"({"grid": ["S  F", "####"], "map": {"Type": 4, "newCamSize": 6, "SafePos": ["A"]}, "objects": [{"name": "A", "cell": [1, 1]}]})",
          "Map.TimeToWin must be 1 or more under DonotJump"},
+        // Values that leave nothing to play: the loader refuses them with file, object and field.
         {R"({"grid": ["S  F", "####"], "map": {"Type": 7, "newCamSize": 6, "SafePos": ["A"]}, "objects": [{"name": "A", "cell": [1, 1]}]})",
-         "Map.Type 7 is not a win rule"},
+         "Level7.json: object 'Level7': field 'Map.Type' (kind number): must be from 1 to 4, got 7"},
+        {R"({"grid": ["S  F", "####"], "map": {"Type": 3, "newCamSize": 0, "SafePos": ["A"]}, "objects": [{"name": "A", "cell": [1, 1]}]})",
+         "Level7.json: object 'Level7': field 'Map.newCamSize' (float): must be above 0 and at most 100, got 0"},
+        {R"({"grid": ["S  F", "####"], "map": {"Type": 3, "newCamSize": -5, "SafePos": ["A"]}, "objects": [{"name": "A", "cell": [1, 1]}]})",
+         "field 'Map.newCamSize' (float): must be above 0 and at most 100, got -5"},
+        {R"({"grid": ["S  F", "####"], "map": {"Type": 3, "newCamSize": 1e300, "SafePos": ["A"]}, "objects": [{"name": "A", "cell": [1, 1]}]})",
+         "field 'Map.newCamSize' (float): expected a number from -1e6 to 1e6, got number 1e+300"},
+        {R"({"origin": [-1e9, 0], "grid": ["S  F", "####"], "map": {"Type": 3, "newCamSize": 6, "SafePos": ["A"]}, "objects": [{"name": "A", "cell": [1, 1]}]})",
+         "Level7.json: 'origin' must lie within 100000 units of the origin"},
+        {R"({"grid": ["S  F", "####"], "map": {"Type": 3, "newCamSize": 6, "SafePos": ["A"]}, "objects": [{"name": "A", "cell": [1e9, 1]}]})",
+         "Level7.json: objects item 0 ('A'): 'cell' must lie within 100000 units"},
+        {R"({"grid": ["S  F", "####"], "names": {"X": [1e12, 0]}, "map": {"Type": 3, "newCamSize": 6, "SafePos": ["A"]}, "objects": [{"name": "A", "cell": [1, 1]}]})",
+         "Level7.json: names 'X' must lie within 100000 units"},
+        {R"({"grid": ["S  F", "####"], "map": {"Type": 3, "newCamSize": 6, "SafePos": ["A"]},
+             "objects": [{"name": "A", "cell": [1, 1]}, {"template": "Ground", "name": "Flat", "cell": [2, 2], "set": {"BoxCollider": {"size": [1, 0]}}}]})",
+         "Level7.json: object 'Level7/Flat': field 'BoxCollider.size' (vec2): must be above 0 and at most 1e+06, got 0"},
+        {R"({"grid": ["S  F", "####"], "map": {"Type": 3, "newCamSize": 6, "SafePos": ["A"]},
+             "objects": [{"name": "A", "cell": [1, 1]}, {"template": "Ground", "name": "Inside", "cell": [2, 2], "set": {"BoxCollider": {"size": [-1, 1]}}}]})",
+         "field 'BoxCollider.size' (vec2): must be above 0 and at most 1e+06, got -1"},
+        {R"({"grid": ["S  F", "####"], "map": {"Type": 3, "newCamSize": 6, "SafePos": ["A"]},
+             "objects": [{"name": "A", "cell": [1, 1]}, {"template": "Ground", "name": "Far", "cell": [2, 2], "set": {"BoxCollider": {"offset": [2147483648, 0]}}}]})",
+         "object 'Level7/Far': field 'BoxCollider.offset' (vec2): expected a number from -1e6 to 1e6, got number 2147483648"},
+        {R"({"grid": ["S  F", "####"], "map": {"Type": 3, "newCamSize": 6, "SafePos": ["A"]},
+             "objects": [{"name": "A", "cell": [1, 1]}, {"template": "Ground", "name": "Huge", "cell": [2, 2], "set": {"BoxCollider": {"size": [1e30, 1]}}}]})",
+         "field 'BoxCollider.size' (vec2): expected a number from -1e6 to 1e6, got number 1e+30"},
+        {R"({"grid": ["S  F", "####"], "map": {"Type": 3, "newCamSize": 6, "SafePos": ["A"], "Coin": 4294967297}, "objects": [{"name": "A", "cell": [1, 1]}]})",
+         "field 'Map.Coin' (int): expected a whole number of 32 bits"},
         {R"({"grid": ["S S F", "#####"], "map": {"Type": 3, "newCamSize": 6, "SafePos": ["A"]}, "objects": [{"name": "A", "cell": [1, 1]}]})",
          "a level needs exactly one spawn point (SpawnPlayer), it has 2"},
         {R"({"grid": ["S    ", "#####"], "map": {"Type": 3, "newCamSize": 6, "SafePos": ["A"]}, "objects": [{"name": "A", "cell": [1, 1]}]})",
@@ -127,6 +161,27 @@ TEST_F(LevelCheckTest, APieceRuleRunsOnHiddenObjectsToo) {
                     {"name": "Hidden", "active": false, "children": [{"name": "RuleProbe"}]}]
     })";
     EXPECT_EQ(check(doc), std::vector<std::string>{"Level7.json: object 'Level7/Hidden/RuleProbe': the probe rule saw this"});
+}
+
+// Colliders of any piece, however they came to be (a template, code that built
+// the level): a shape the simulation cannot hold is reported where it is.
+TEST_F(LevelCheckTest, EveryColliderHasAShapeTheSimulationHolds) {
+    auto level = level_file::buildLevel(world, json::parse(kGood), "Level7", "Level7.json");
+    eng::GameObject& ground = level->root().transform().child(0).gameObject();
+    ground.getComponent<eng::BoxCollider>()->setSize({0, 1});
+    eng::GameObject& flag = level->root().transform().find("Flag_8_1")->gameObject();
+    flag.transform().setLocalPosition({2e5f, 0, 0});
+    std::vector<std::string> found;
+    for (auto& v : level_check::checkLevel(*level, "Level7.json")) found.push_back(level_check::format(v));
+    const auto has = [&](const std::string& text) {
+        for (auto& line : found)
+            if (line.find(text) != std::string::npos) return true;
+        return false;
+    };
+    EXPECT_TRUE(has("object 'Level7/" + ground.name + "': BoxCollider.size must be above 0 on both axes, got (0, 1)"))
+        << ::testing::PrintToString(found);
+    EXPECT_TRUE(has("object 'Level7/Flag_8_1")) << ::testing::PrintToString(found);
+    EXPECT_TRUE(has("lies out of the world's reach, at (200000")) << ::testing::PrintToString(found);
 }
 
 // Levels arrive out of order: a content folder with levels 1 and 3 passes when

@@ -1,0 +1,31 @@
+#pragma once
+// Reading the JSON of content and settings files with limits no real file
+// comes near, so a damaged or hostile file gives an error naming it instead of
+// exhausting the stack (nesting) or giving a number the program cannot hold.
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace eng {
+
+/// Nesting of objects and lists; shipped files stay under 20.
+constexpr int kMaxJsonDepth = 64;
+
+/// "SOURCE: problem".
+struct JsonReadError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+/// Parses `text`; bad syntax, a number past a double ("1e999") or nesting past
+/// kMaxJsonDepth throw JsonReadError naming `source`. With `quote` false the
+/// message gives only the line and column, never text from the file (which
+/// may hold a secret).
+nlohmann::json parseJson(std::string_view text, const std::string& source, bool quote = true);
+
+/// Reads and parses a file; also throws when it is missing, a folder or unreadable.
+nlohmann::json readJsonFile(const std::filesystem::path& file, bool quote = true);
+
+}  // namespace eng
