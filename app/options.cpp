@@ -1,5 +1,7 @@
 #include "app/options.h"
 
+#include "engine/data/loader.h"
+
 #include <charconv>
 #include <cstdlib>
 #include <sstream>
@@ -7,6 +9,10 @@
 namespace app {
 
 namespace {
+// Larger than a display (8K), a screen or screenshot would take gigabytes.
+constexpr int64_t kMaxScreenSide = 8192;
+constexpr int64_t kMaxScreenPixels = 7680 * 4320;
+
 bool toInt(const std::string& s, int64_t& out) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && p == s.data() + s.size();
@@ -68,8 +74,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
                 auto x = v->find('x');
                 int64_t w = 0, h = 0;
                 if (x == std::string::npos || !toInt(v->substr(0, x), w) || !toInt(v->substr(x + 1), h) || w < 16 ||
-                    h < 16 || w > 16384 || h > 16384)
-                    r.error = "--screen needs WIDTHxHEIGHT, got '" + *v + "'";
+                    h < 16 || w > kMaxScreenSide || h > kMaxScreenSide || w * h > kMaxScreenPixels)
+                    r.error = "--screen needs WIDTHxHEIGHT from 16x16 up to a display's size (7680x4320), got '" + *v + "'";
                 else {
                     o.screenWidth = static_cast<int>(w);
                     o.screenHeight = static_cast<int>(h);
@@ -78,7 +84,10 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         } else if (a == "--data-dir") {
             if (auto* v = value(i, a)) o.dataDir = *v;
         } else if (a == "--scene") {
-            if (auto* v = value(i, a)) o.scene = *v;
+            if (auto* v = value(i, a)) {
+                if (eng::Loader::isSceneName(*v)) o.scene = *v;
+                else r.error = "--scene takes the name of a scene in content/scenes, not a path: '" + *v + "'";
+            }
         } else if (a == "--input") {
             if (auto* v = value(i, a)) o.inputScript = *v;
         } else if (a == "--screenshot") {

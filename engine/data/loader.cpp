@@ -1,5 +1,7 @@
 #include "engine/data/loader.h"
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -80,7 +82,15 @@ void Loader::install(World& world) {
     });
 }
 
+bool Loader::isSceneName(const std::string& name) {
+    if (name.empty() || name.size() > 100 || name.front() == '.') return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.' || c == ' ';
+    });
+}
+
 std::filesystem::path Loader::scenePath(const std::string& name) const {
+    if (!isSceneName(name)) throw LoadError("bad scene name '" + name + "' (a name in content/scenes, not a path)");
     return world_.assets().contentDir / "scenes" / (name + ".json");
 }
 

@@ -50,6 +50,9 @@ public:
     static void install(World& world);
 
     static nlohmann::json readJson(const std::filesystem::path& path);
+    /// A scene's name is a file name in content/scenes: letters, digits, '_', '-',
+    /// '.' and spaces, not starting with '.'; never a path.
+    static bool isSceneName(const std::string& name);
     std::filesystem::path scenePath(const std::string& name) const;
     std::filesystem::path templatePath(const std::string& name) const;
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -13,23 +15,30 @@ namespace eng {
 namespace {
 
 constexpr int kDragPointer = 1000;  // never a real finger id
+// A run of 19 days at 60 frames a second: frame numbers and drag lengths stay
+// below it, so their sums never overflow.
+constexpr int64_t kMaxFrame = 100'000'000;
+// Far past any screen, in UI units.
+constexpr double kMaxCoordinate = 1e5;
 
 bool parseInt(const std::string& s, int64_t& out) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && p == s.data() + s.size();
 }
 
+bool parseCoordinate(std::string_view s, float& out) {
+    double v = 0;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || p != s.data() + s.size() || !(std::fabs(v) <= kMaxCoordinate)) return false;
+    out = static_cast<float>(v);
+    return true;
+}
+
 bool parsePoint(const std::string& s, float& x, float& y) {
-    auto comma = s.find(',');
+    const auto comma = s.find(',');
     if (comma == std::string::npos) return false;
-    try {
-        size_t a = 0, b = 0;
-        x = std::stof(s.substr(0, comma), &a);
-        y = std::stof(s.substr(comma + 1), &b);
-        return a == comma && b == s.size() - comma - 1;
-    } catch (...) {
-        return false;
-    }
+    const std::string_view v(s);
+    return parseCoordinate(v.substr(0, comma), x) && parseCoordinate(v.substr(comma + 1), y);
 }
 
 bool validTarget(const std::string& t) {
@@ -63,7 +72,8 @@ InputScript InputScript::parse(const std::string& text, const std::string& fileN
         if (w.empty()) continue;
         ScriptLine line;
         line.line = lineNo;
-        if (!parseInt(w[0], line.frame) || line.frame < 0) fail("'" + w[0] + "' is not a frame number");
+        if (!parseInt(w[0], line.frame) || line.frame < 0 || line.frame > kMaxFrame)
+            fail("'" + w[0] + "' is not a frame number (0 to " + std::to_string(kMaxFrame) + ")");
         if (w.size() < 2) fail("missing action");
         line.action = w[1];
         line.args.assign(w.begin() + 2, w.end());
@@ -79,8 +89,9 @@ InputScript InputScript::parse(const std::string& text, const std::string& fileN
             float x, y;
             int64_t n;
             if (line.args.size() != 3 || !parsePoint(line.args[0], x, y) || !parsePoint(line.args[1], x, y) ||
-                !parseInt(line.args[2], n) || n < 1)
-                fail("drag takes X1,Y1 X2,Y2 FRAMES");
+                !parseInt(line.args[2], n) || n < 1 || n > kMaxFrame)
+                fail("drag takes X1,Y1 X2,Y2 FRAMES (points within 100000 units, 1 to " + std::to_string(kMaxFrame) +
+                     " frames)");
         } else if (auto it = extraActions().find(line.action); it != extraActions().end()) {
             if (std::string err = it->second.check(line.args); !err.empty()) fail(err);
         } else {
@@ -94,6 +105,9 @@ InputScript InputScript::parse(const std::string& text, const std::string& fileN
 }
 
 InputScript InputScript::load(const std::string& path) {
+    std::error_code ec;
+    // A folder opens as an empty stream: it would run as a script that does nothing.
+    if (!std::filesystem::is_regular_file(path, ec)) throw ScriptError(path + ": not an input script file");
     std::ifstream f(path);
     if (!f) throw ScriptError(path + ": cannot read the input script");
     std::stringstream ss;

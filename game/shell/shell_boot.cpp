@@ -1,11 +1,14 @@
 // --until-scene NAME: ends a run once the named scene is up and its objects
 // have started, so a timed run can stop at the interactive main menu.
+#include <filesystem>
 #include <memory>
+#include <stdexcept>
 
 #include "engine/core/boot.h"
 #include "engine/core/log.h"
 #include "engine/core/system.h"
 #include "engine/core/world.h"
+#include "engine/data/loader.h"
 
 namespace {
 
@@ -29,6 +32,11 @@ const bool kRegistered = [] {
     eng::boot::addHook(75, "until-scene", [](eng::World& world, const eng::BootOptions& options) {
         auto it = options.extra.find("until-scene");
         if (it == options.extra.end()) return;
+        // A scene that is not there would never come up: the run would go its full length.
+        const auto file = world.assets().contentDir / "scenes" / (it->second + ".json");
+        std::error_code ec;
+        if (!eng::Loader::isSceneName(it->second) || !std::filesystem::is_regular_file(file, ec))
+            throw std::runtime_error("--until-scene " + it->second + ": there is no such scene (" + file.string() + ")");
         world.addSystem(std::make_unique<StopInScene>(it->second));
     });
     return true;

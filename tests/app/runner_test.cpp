@@ -79,8 +79,12 @@ TEST(Runner, InputScriptErrorsNameTheLine) {
     const char* cases[][2] = {
         {"0 down left\n5 jump space\n", "script.txt:2: unknown action 'jump'"},
         {"0 down left\n# fine\n3 tap rocket\n", "script.txt:3: unknown target 'rocket'"},
-        {"x down left\n", "script.txt:1: 'x' is not a frame number"},
-        {"4 drag 0,0 10 5\n", "script.txt:1: drag takes X1,Y1 X2,Y2 FRAMES"},
+        {"x down left\n", "script.txt:1: 'x' is not a frame number (0 to 100000000)"},
+        {"4 drag 0,0 10 5\n", "script.txt:1: drag takes X1,Y1 X2,Y2 FRAMES (points within 100000 units, 1 to 100000000 frames)"},
+        {"4 drag 0,0 10,10 9223372036854775807\n", "script.txt:1: drag takes X1,Y1 X2,Y2 FRAMES (points within 100000 units, 1 to 100000000 frames)"},
+        {"4 drag nan,nan inf,inf 5\n", "script.txt:1: drag takes X1,Y1 X2,Y2 FRAMES (points within 100000 units, 1 to 100000000 frames)"},
+        {"4 drag 0,0 1e300,0 5\n", "script.txt:1: drag takes X1,Y1 X2,Y2 FRAMES (points within 100000 units, 1 to 100000000 frames)"},
+        {"9223372036854775807 tap up\n", "script.txt:1: '9223372036854775807' is not a frame number (0 to 100000000)"},
     };
     for (auto& c : cases) {
         try {
@@ -99,14 +103,42 @@ TEST(Runner, InputScriptErrorsNameTheLine) {
     EXPECT_EQ(spaced.lines()[0].args[0], "button:Canvas/Pages/Level 12");
 }
 
+// Input the run cannot use stops it with a message, rather than running on
+// as if nothing were asked.
+TEST(Runner, AScriptThatIsAFolderOrASceneThatIsNotThereStopsTheRun) {
+    TempDir data;
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"--input", data.path.string()}, data.path.string() + ": not an input script file"},
+        {{"--until-scene", "Gaem"}, "--until-scene Gaem: there is no such scene"},
+        {{"--until-scene", "../scenes/Game"}, "--until-scene ../scenes/Game: there is no such scene"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"--headless", "--scene", "Demo", "--frames", "5", "--data-dir",
+                                         (data.path / "run").string()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const RunResult r = runWith(args);
+        EXPECT_EQ(r.code, 1) << c.message;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+}
+
 TEST(Runner, CommandLineErrors) {
-    const char* bad[][2] = {{"--screen", "wide"}, {"--frames", "-3"}, {"--seed", "abc"}, {"--bogus", ""}};
+    const char* bad[][2] = {{"--screen", "wide"}, {"--frames", "-3"}, {"--seed", "abc"}, {"--bogus", ""},
+                            {"--screen", "16384x16384"}, {"--screen", "8192x8192"}, {"--screen", "0x720"},
+                            {"--scene", "../scenes/Game"}, {"--scene", "/etc/passwd"}, {"--scene", ".hidden"},
+                            {"--scene", ""}};
     for (auto& b : bad) {
         std::vector<std::string> args{b[0]};
         if (*b[1]) args.push_back(b[1]);
         EXPECT_FALSE(app::parseOptions(args).error.empty()) << b[0];
     }
     auto ok = app::parseOptions({"--screen", "1024x768", "--frames", "3"});
+    EXPECT_TRUE(app::parseOptions({"--screen", "7680x4320", "--scene", "Game"}).error.empty());
+    EXPECT_TRUE(app::parseOptions({"--screen", "2160x3840"}).error.empty()) << "a phone held upright";
     EXPECT_EQ(ok.options.screenWidth, 1024);
     EXPECT_EQ(ok.options.screenHeight, 768);
     EXPECT_EQ(ok.options.frames.value(), 3);
