@@ -6,14 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/clock.h"
-#include "engine/anim/skeleton_data.h"
-#include "engine/core/world.h"
 #include "engine/physics/box_collider.h"
-#include "engine/physics/physics_world.h"
-#include "engine/render/renderer.h"
 #include "game/core/level_check.h"
-#include "game/core/level_file.h"
+#include "tests/game/core/level_check_fixture.h"
 #include "game/core/level_rules.h"
 #include "tests/engine/store/temp_dir.h"
 
@@ -30,27 +25,15 @@ void probeRule(const eng::GameObject& level, const level_check::Report& report) 
 }
 const bool probeRegistered = level_check::addRule("RuleProbe", &probeRule);
 
-class LevelCheckTest : public ::testing::Test {
+class LevelCheckTest : public LevelCheckFixture {
 protected:
-    eng::VirtualClock clock;
-    eng::World world{clock};
-    void SetUp() override {
-        eng::PhysicsWorld::install(world);
-        eng::installRenderer(world, 1280, 720);
-        eng::registerSkeletonLoader(world.assets());
-        level_file::install(world);
-    }
     // The loader's refusal, as the checker reports a level that does not load, or the rules' findings.
     std::vector<std::string> check(const std::string& doc) {
-        std::shared_ptr<eng::Prefab> level;
         try {
-            level = level_file::buildLevel(world, json::parse(doc), "Level7", "Level7.json");
+            return findings(json::parse(doc));
         } catch (const eng::LoadError& e) {
             return {e.what()};
         }
-        std::vector<std::string> out;
-        for (auto& v : level_check::checkLevel(*level, "Level7.json")) out.push_back(level_check::format(v));
-        return out;
     }
 };
 

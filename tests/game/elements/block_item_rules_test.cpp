@@ -5,14 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/anim/skeleton_data.h"
-#include "engine/core/clock.h"
-#include "engine/core/world.h"
 #include "engine/data/loader.h"
-#include "engine/physics/physics_world.h"
-#include "engine/render/renderer.h"
 #include "game/core/level_check.h"
-#include "game/core/level_file.h"
+#include "tests/game/core/level_check_fixture.h"
 #include "game/elements/items_control.h"
 #include "game/enemies/enemy_prefabs.h"
 #include "tests/game/core/ui_game_scene.h"
@@ -21,16 +16,8 @@ namespace {
 
 using nlohmann::json;
 
-class BlockItemRules : public ::testing::Test {
+class BlockItemRules : public LevelCheckFixture {
 protected:
-    eng::VirtualClock clock;
-    eng::World world{clock};
-    void SetUp() override {
-        eng::PhysicsWorld::install(world);
-        eng::installRenderer(world, 1280, 720);
-        eng::registerSkeletonLoader(world.assets());
-        level_file::install(world);
-    }
     // A passing course with `objects` added and `map` merged into its Map.
     std::vector<std::string> check(const std::string& objects, const std::string& map = "{}") {
         json doc = json::parse(R"({
@@ -40,10 +27,7 @@ protected:
         })");
         for (auto& o : json::parse("[" + objects + "]")) doc["objects"].push_back(o);
         doc["map"].update(json::parse(map));
-        auto level = level_file::buildLevel(world, doc, "Level7", "Level7.json");
-        std::vector<std::string> out;
-        for (auto& v : level_check::checkLevel(*level, "Level7.json")) out.push_back(level_check::format(v));
-        return out;
+        return findings(doc);
     }
 };
 

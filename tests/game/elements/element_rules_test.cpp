@@ -5,38 +5,22 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/anim/skeleton_data.h"
-#include "engine/core/clock.h"
-#include "engine/core/world.h"
-#include "engine/physics/physics_world.h"
-#include "engine/render/renderer.h"
 #include "game/core/level_check.h"
-#include "game/core/level_file.h"
+#include "tests/game/core/level_check_fixture.h"
 
 namespace {
 
 using nlohmann::json;
 
-class ElementRules : public ::testing::Test {
+class ElementRules : public LevelCheckFixture {
 protected:
-    eng::VirtualClock clock;
-    eng::World world{clock};
-    void SetUp() override {
-        eng::PhysicsWorld::install(world);
-        eng::installRenderer(world, 1280, 720);
-        eng::registerSkeletonLoader(world.assets());
-        level_file::install(world);
-    }
     /// The checker's findings on a level of `grid` with `objects` (a flag at the right end).
     std::vector<std::string> check(const std::vector<std::string>& grid, const json& objects) {
         json doc = {{"grid", grid},
                     {"map", {{"Type", 3}, {"newCamSize", 6}, {"SafePos", {"Safe1"}}}},
                     {"objects", objects}};
         doc["objects"].push_back({{"name", "Safe1"}, {"cell", {1, 2}}});
-        auto level = level_file::buildLevel(world, doc, "Level9", "Level9.json");
-        std::vector<std::string> out;
-        for (auto& v : level_check::checkLevel(*level, "Level9.json")) out.push_back(level_check::format(v));
-        return out;
+        return findings(doc, "Level9");
     }
 };
 

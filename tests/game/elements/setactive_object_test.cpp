@@ -85,7 +85,7 @@ TEST(SetactiveObject, WhoTripsTheWire) {
         EXPECT_EQ(s->gameObject().activeSelf(), !c.trips) << "a tripped wire is spent";
         EXPECT_EQ(spikes->transform().childCount() == 1 && spikes->transform().child(0).gameObject().activeSelf(),
                   c.tweens) << "switched on with its tween, children shown too";
-        if (c.trips) EXPECT_NEAR(spikes->transform().position().y, c.tweens ? 0.5f : -0.5f, 1e-4f);
+        if (c.trips) { EXPECT_NEAR(spikes->transform().position().y, c.tweens ? 0.5f : -0.5f, 1e-4f); }
     }
 }
 

@@ -55,7 +55,7 @@ TEST(Bullet, DestroysEnemiesTakesBossHealthAndDoesNothingOnAUselessMap) {
         w.seconds(0.4);
         EXPECT_FALSE(bullet) << "the bullet is spent on the enemy";
         EXPECT_EQ(static_cast<bool>(e), c.enemySurvives);
-        if (e) EXPECT_EQ(e->HP, c.hpAfter);
+        if (e) { EXPECT_EQ(e->HP, c.hpAfter); }
         EXPECT_EQ(w.map->HPBoss, c.hpAfter);
         EXPECT_EQ(w.map->healthBoss.size(), static_cast<size_t>(c.hpAfter));
     }

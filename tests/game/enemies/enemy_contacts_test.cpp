@@ -81,13 +81,14 @@ TEST(EnemyContacts, ThePlayersTouchByContactHeight) {
         e->onContactBegin(touch(*e, player, c.h));
         EXPECT_EQ(lost(w), c.loses);
         EXPECT_EQ(w.body()->velocity().y > 1, c.bounces) << "bounce";
-        if (c.bounces) EXPECT_EQ(w.hitSounds(), sounds + 1) << "the enemy-hit sound";
+        if (c.bounces) { EXPECT_EQ(w.hitSounds(), sounds + 1) << "the enemy-hit sound"; }
         EXPECT_EQ(e->isDie, c.stomped && e->Types == EnemyType::Basic);
         EXPECT_FLOAT_EQ(e->Speed, c.speed);
         EXPECT_EQ(e->Dir, c.dir);
         EXPECT_EQ(e->gameObject().layer == 0, c.onDefault) << "a sliding shell is on the Default layer";
-        if (c.stomped && e->Defense)
+        if (c.stomped && e->Defense) {
             EXPECT_EQ(e->getComponent<eng::SkeletonAnimation>()->current(0), "quai bi dap trung");
+        }
     }
 }
 

@@ -4,36 +4,22 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/anim/skeleton_data.h"
-#include "engine/core/clock.h"
-#include "engine/core/world.h"
-#include "engine/physics/physics_world.h"
-#include "engine/render/renderer.h"
 #include "game/core/level_check.h"
-#include "game/core/level_file.h"
+#include "tests/game/core/level_check_fixture.h"
 
 namespace {
 
 using nlohmann::json;
 
-class EnemyRules : public ::testing::Test {
+class EnemyRules : public LevelCheckFixture {
 protected:
-    eng::VirtualClock clock;
-    eng::World world{clock};
-    void SetUp() override {
-        eng::PhysicsWorld::install(world);
-        eng::installRenderer(world, 1280, 720);
-        eng::registerSkeletonLoader(world.assets());
-        level_file::install(world);
-    }
     /// The problems of a small good course plus `objects`.
     std::string check(const std::string& objects) {
         const std::string doc = R"({"grid": ["S          F", "###########"],
             "map": {"Type": 3, "newCamSize": 6, "SafePos": ["Safe1"]},
             "objects": [{"name": "Safe1", "cell": [3, 1]})" + (objects.empty() ? "" : ", " + objects) + "]}";
-        auto level = level_file::buildLevel(world, json::parse(doc), "Level7", "Level7.json");
         std::string out;
-        for (auto& v : level_check::checkLevel(*level, "Level7.json")) out += level_check::format(v) + "\n";
+        for (const std::string& f : findings(json::parse(doc))) out += f + "\n";
         return out;
     }
 };
