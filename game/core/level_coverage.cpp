@@ -59,7 +59,7 @@ void noLevel(std::ostringstream& out, const std::vector<std::string>& names) {
 }  // namespace
 
 Coverage coverage(const std::vector<std::pair<int, std::shared_ptr<eng::Prefab>>>& levels,
-                  const std::set<std::string>& notPieces) {
+                  const std::set<std::string>& notPieces, const Shelf& shelf) {
     Coverage c;
     // Every kind the game's types declare is listed, used or not.
     for (const eng::TypeInfo* t : eng::TypeRegistry::instance().all()) {
@@ -96,6 +96,14 @@ Coverage coverage(const std::vector<std::pair<int, std::shared_ptr<eng::Prefab>>
                         for (const eng::Prefab* t : named)
                             if (t && seen.insert(t).second) open.push_back(t);
                     }
+                    if (!shelf) continue;
+                    for (const auto& [typeName, rule] : shelfRules()) {
+                        if (typeName != type.name) continue;
+                        std::vector<std::string> fields;
+                        rule(comp, fields);
+                        for (const std::string& f : fields)
+                            if (const eng::Prefab* t = shelf(f); t && seen.insert(t).second) open.push_back(t);
+                    }
                 }
             });
         }
@@ -118,11 +126,16 @@ Coverage coverageOf(eng::World& world, const std::filesystem::path& levelsDir) {
         }
     }
     std::sort(levels.begin(), levels.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    // The game scene's own components (singletons such as EnemyPrefabs) are not level pieces.
+    // The game scene's own components (singletons such as EnemyPrefabs) are not
+    // level pieces; its EnemyPrefabs is the shelf blocks release from.
     std::set<std::string> sceneTypes;
+    nlohmann::json prefabs;
     std::function<void(const nlohmann::json&)> collect = [&](const nlohmann::json& j) {
         if (j.is_object()) {
-            if (auto it = j.find("type"); it != j.end() && it->is_string()) sceneTypes.insert(it->get<std::string>());
+            if (auto it = j.find("type"); it != j.end() && it->is_string()) {
+                sceneTypes.insert(it->get<std::string>());
+                if (*it == "EnemyPrefabs") prefabs = j;
+            }
             for (const auto& [k, v] : j.items()) collect(v);
         } else if (j.is_array()) {
             for (const auto& v : j) collect(v);
@@ -130,7 +143,23 @@ Coverage coverageOf(eng::World& world, const std::filesystem::path& levelsDir) {
     };
     std::ifstream scene(world.assets().contentDir / "scenes" / "Game.json");
     collect(nlohmann::json::parse(scene, nullptr, false));
-    return coverage(levels, sceneTypes);
+    // Shelf templates are loaded when a piece first asks for them.
+    eng::Loader loader(world);
+    std::map<std::string, std::shared_ptr<eng::Prefab>> loaded;
+    const Shelf shelf = [&](const std::string& field) -> const eng::Prefab* {
+        auto it = prefabs.is_object() ? prefabs.find(field) : prefabs.end();
+        if (it == prefabs.end() || !it->is_string()) return nullptr;
+        auto& t = loaded[field];
+        if (!t) {
+            try {
+                t = loader.loadTemplate(it->get<std::string>());
+            } catch (const std::exception&) {
+                return nullptr;  // the checker reports a shelf template that does not load
+            }
+        }
+        return t.get();
+    };
+    return coverage(levels, sceneTypes, shelf);
 }
 
 std::string formatCoverage(const Coverage& c) {

@@ -62,6 +62,20 @@ bool addUnmodelled(std::string name, Unmodelled test) {
 
 const std::vector<std::pair<std::string, Unmodelled>>& unmodelled() { return unmodelledList(); }
 
+namespace {
+std::vector<std::pair<std::string, ShelfRule>>& shelfList() {
+    static std::vector<std::pair<std::string, ShelfRule>> rules;
+    return rules;
+}
+}  // namespace
+
+bool addShelfReleases(std::string typeName, ShelfRule rule) {
+    shelfList().emplace_back(std::move(typeName), rule);
+    return true;
+}
+
+const std::vector<std::pair<std::string, ShelfRule>>& shelfRules() { return shelfList(); }
+
 bool templateBox(const eng::Collider& c, eng::Vec2& min, eng::Vec2& max) {
     const eng::GameObject& o = c.gameObject();
     const eng::Vec3 s = o.transform().lossyScale();

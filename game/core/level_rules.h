@@ -22,6 +22,7 @@
 
 namespace eng {
 class Collider;
+class Component;
 }
 
 namespace level_check {
@@ -65,6 +66,15 @@ const std::vector<std::pair<std::string, FinishRule>>& finishRules();
 using Unmodelled = bool (*)(const eng::GameObject& object);
 bool addUnmodelled(std::string name, Unmodelled test);
 const std::vector<std::pair<std::string, Unmodelled>>& unmodelled();
+
+/// What a piece releases from the game scene's shelf (`EnemyPrefabs`) at run
+/// time, such as the item a block pops: the names of the shelf's fields. The
+/// coverage report follows those templates as it follows a piece's own
+/// template fields, so an item only a block releases still counts for its level.
+using ShelfRule = void (*)(const eng::Component& piece, std::vector<std::string>& shelfFields);
+/// Adds the shelf rule of the component type `typeName`; returns true for a static initialiser.
+bool addShelfReleases(std::string typeName, ShelfRule rule);
+const std::vector<std::pair<std::string, ShelfRule>>& shelfRules();
 
 /// The world box of a box or circle collider of a level template (nothing has
 /// been simulated yet; rotation is not used by level pieces). False for other shapes.

@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/core/tween.h"
 #include "engine/core/world.h"
+#include "game/core/level_rules.h"
 #include "game/elements/ground_kinds.h"
 #include "game/elements/items_control.h"
 #include "game/elements/movement_platform.h"
@@ -170,3 +171,33 @@ bool hitSpawnMultiEnemy(SpecialGround& g) {
 }
 
 }  // namespace ground_kinds
+
+// ---------------------------------------------------------------- for the checker
+
+namespace {
+// The shelf fields each kind releases from (in step with the kinds above), so
+// the coverage report counts an item that only a block gives for its level.
+void shelfReleases(const eng::Component& c, std::vector<std::string>& out) {
+    const auto& g = static_cast<const SpecialGround&>(c);
+    const char* enemy = g.spawnImmotalEnemy ? "PrefabsEnemyImmotal" : "PrefabsEnemybasic";
+    switch (g.Types) {
+        case GroundType::InvisibleSpawnEnemy: out = {enemy}; break;
+        case GroundType::CoinGround: out = {"Coin"}; break;
+        case GroundType::MultiGoreGround: out = {"Coin", enemy}; break;
+        case GroundType::CoinAndSpawnEnemyGround: out = {"Coin", "PrefabsEnemybasic"}; break;
+        case GroundType::SpawnMultiEnemy: out = {"PrefabsEnemybasic"}; break;
+        case GroundType::itemInvisibleGround: out = {"PrefabsItemInvisible"}; break;
+        case GroundType::FlipGround: out = {"FlipItem"}; break;
+        case GroundType::GiantItemGround: out = {"GiantItem"}; break;
+        case GroundType::ChangeAllCoin: out = {"PrefabsChangeAllToCoin"}; break;
+        case GroundType::BombGround: out = {"ItemBomb"}; break;
+        case GroundType::GiantMushRoom: out = {"GiantMushRoomItem"}; break;
+        case GroundType::GrowthGround: out = {"Growth"}; break;
+        case GroundType::Spawnta: out = {"Ta"}; break;
+        case GroundType::SpawnSung: out = {"Sung"}; break;
+        case GroundType::SpawnKey: out = {"Key"}; break;
+        default: break;
+    }
+}
+const bool shelfRegistered = level_check::addShelfReleases("SpecialGround", &shelfReleases);
+}  // namespace

@@ -1,6 +1,6 @@
 // The coverage report on a folder of two small levels: each kind value and
-// level piece with the levels it appears in (what a spawner releases counts
-// for its level), and the values and pieces no level uses.
+// level piece with the levels it appears in (what a spawner releases, and what
+// a block takes from the game scene's shelf, count for its level), and the values and pieces no level uses.
 #include <gtest/gtest.h>
 
 #include "engine/anim/skeleton_data.h"
@@ -53,6 +53,8 @@ TEST_F(LevelCoverageTest, EachKindAndPieceWithItsLevelsAndWhatNoLevelUses) {
         {"TypeMap", 3, {1}},         // Null
         {"TypeMap", 1, {2}},         // TakeCointoWin
         {"TypeMap", 2, {}},          // Killboss nowhere
+        {"itemTypes", 6, {2}},       // the bomb a block takes from the game scene's shelf
+        {"itemTypes", 16, {}},       // the gun: no block gives it
     };
     for (const Case& k : cases) EXPECT_EQ(levels(c, k.kind, k.value), k.in) << k.kind << " " << k.value;
     EXPECT_EQ(c.pieces.at("SpecialGround"), (std::set<int>{1, 2}));
