@@ -2,6 +2,8 @@
 
 #include <fstream>
 #include <sstream>
+#include <unordered_set>
+#include <vector>
 
 namespace eng {
 
@@ -9,32 +11,40 @@ using nlohmann::json;
 
 namespace {
 
-// The library's own tree builder, with a count of open objects and lists.
-class DepthLimitedBuilder {
+// The library's own tree builder, with a count of open objects and lists and
+// the keys each open object has had: a key given twice would otherwise keep
+// the later value without a word.
+class CheckedBuilder {
 public:
-    explicit DepthLimitedBuilder(json& out) : dom_(out, true) {}
+    explicit CheckedBuilder(json& out) : dom_(out, true) {}
     using number_integer_t = json::number_integer_t;
     using number_unsigned_t = json::number_unsigned_t;
     using number_float_t = json::number_float_t;
     using string_t = json::string_t;
     using binary_t = json::binary_t;
 
-    bool null() { return dom_.null(); }
-    bool boolean(bool v) { return dom_.boolean(v); }
-    bool number_integer(number_integer_t v) { return dom_.number_integer(v); }
-    bool number_unsigned(number_unsigned_t v) { return dom_.number_unsigned(v); }
-    bool number_float(number_float_t v, const string_t& s) { return dom_.number_float(v, s); }
-    bool string(string_t& v) { return dom_.string(v); }
-    bool binary(binary_t& v) { return dom_.binary(v); }
-    bool start_object(std::size_t n) { return enter() && dom_.start_object(n); }
-    bool key(string_t& v) { return dom_.key(v); }
+    bool null() { return value() && dom_.null(); }
+    bool boolean(bool v) { return value() && dom_.boolean(v); }
+    bool number_integer(number_integer_t v) { return value() && dom_.number_integer(v); }
+    bool number_unsigned(number_unsigned_t v) { return value() && dom_.number_unsigned(v); }
+    bool number_float(number_float_t v, const string_t& s) { return value() && dom_.number_float(v, s); }
+    bool string(string_t& v) { return value() && dom_.string(v); }
+    bool binary(binary_t& v) { return value() && dom_.binary(v); }
+    bool start_object(std::size_t n) { return enter(true) && dom_.start_object(n); }
+    bool key(string_t& v) {
+        Open& o = open_.back();
+        if (!o.keys.insert(v).second)
+            throw JsonReadError("the key '" + v + "' is given twice in the object at " + pointer(open_.size() - 1));
+        o.key = v;
+        return dom_.key(v);
+    }
     bool end_object() {
-        --depth_;
+        open_.pop_back();
         return dom_.end_object();
     }
-    bool start_array(std::size_t n) { return enter() && dom_.start_array(n); }
+    bool start_array(std::size_t n) { return enter(false) && dom_.start_array(n); }
     bool end_array() {
-        --depth_;
+        open_.pop_back();
         return dom_.end_array();
     }
     template <class Exception>
@@ -43,12 +53,42 @@ public:
     }
 
 private:
-    bool enter() {
-        if (++depth_ <= kMaxJsonDepth) return true;
-        throw JsonReadError("nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+    struct Open {
+        bool object;
+        std::size_t items = 0;  // lists: values so far
+        std::string key;        // objects: the key being read
+        std::unordered_set<std::string> keys;
+    };
+    bool value() {
+        if (!open_.empty() && !open_.back().object) ++open_.back().items;
+        return true;
+    }
+    bool enter(bool object) {
+        value();
+        if (open_.size() >= static_cast<std::size_t>(kMaxJsonDepth))
+            throw JsonReadError("nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+        open_.push_back(Open{object, 0, {}, {}});
+        return true;
+    }
+    // Where the open container `depth` sits, as a JSON pointer ("/objects/2/components/0").
+    std::string pointer(std::size_t depth) const {
+        std::string out;
+        for (std::size_t i = 0; i < depth; ++i) {
+            out += '/';
+            if (!open_[i].object) {
+                out += std::to_string(open_[i].items - 1);
+                continue;
+            }
+            for (char c : open_[i].key) {
+                if (c == '~') out += "~0";
+                else if (c == '/') out += "~1";
+                else out += c;
+            }
+        }
+        return out.empty() ? "the top" : out;
     }
     nlohmann::detail::json_sax_dom_parser<json> dom_;
-    int depth_ = 0;
+    std::vector<Open> open_;
 };
 
 std::string lineAndColumn(std::string_view text, std::size_t byte) {
@@ -68,7 +108,7 @@ std::string lineAndColumn(std::string_view text, std::size_t byte) {
 
 json parseJson(std::string_view text, const std::string& source, bool quote) {
     json out;
-    DepthLimitedBuilder builder(out);
+    CheckedBuilder builder(out);
     try {
         json::sax_parse(text, &builder);
     } catch (const JsonReadError& e) {

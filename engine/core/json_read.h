@@ -1,7 +1,8 @@
 #pragma once
 // Reading the JSON of content and settings files with limits no real file
 // comes near, so a damaged or hostile file gives an error naming it instead of
-// exhausting the stack (nesting) or giving a number the program cannot hold.
+// exhausting the stack (nesting), giving a number the program cannot hold or
+// quietly keeping the second of two values under one key.
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -19,8 +20,9 @@ struct JsonReadError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-/// Parses `text`; bad syntax, a number past a double ("1e999") or nesting past
-/// kMaxJsonDepth throw JsonReadError naming `source`. With `quote` false the
+/// Parses `text`; bad syntax, a number past a double ("1e999"), nesting past
+/// kMaxJsonDepth or a key given twice in one object throw JsonReadError naming
+/// `source` (and for the key, the object's place as a JSON pointer). With `quote` false the
 /// message gives only the line and column, never text from the file (which
 /// may hold a secret).
 nlohmann::json parseJson(std::string_view text, const std::string& source, bool quote = true);

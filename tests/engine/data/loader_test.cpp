@@ -183,6 +183,10 @@ TEST(Loader, BadFilesAreRefusedWithTheirFileNamed) {
         std::string name, text, message;
     };
     const std::vector<Case> cases = {
+        {"a field given twice", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "speed": 1, "speed": 2}]}]})",
+         "Bad.json: the key 'speed' is given twice in the object at /objects/0/components/0"},
+        {"a key given twice at the top", R"({"objects": [{"name": "A"}], "objects": []})",
+         "Bad.json: the key 'objects' is given twice in the object at the top"},
         {"a number past a double", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "speed": 1e999}]}]})",
          "Bad.json: not valid JSON: [json.exception.out_of_range.406] number overflow parsing '1e999'"},
         {"a name that is not text", R"({"objects": [{"name": 5}]})", "Bad.json: object '': 'name' must be a text"},
