@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/json_read.h"
 #include "engine/core/log.h"
 
 namespace platform {
@@ -11,11 +12,19 @@ namespace {
 constexpr double kDefaultThrottle = 3600;
 constexpr int kTooManyRequests = 429;
 
-// Strict: one object whose values are text, numbers or booleans.
-bool parseValues(const std::string& body, std::map<std::string, std::string, std::less<>>& out,
-                 std::string& error) {
-    const nlohmann::json doc = nlohmann::json::parse(body, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
+}  // namespace
+
+bool parseRemoteValues(const std::string& body, std::map<std::string, std::string, std::less<>>& out,
+                       std::string& error) {
+    nlohmann::json doc;
+    try {
+        // Only the place in the answer, never its text.
+        doc = eng::parseJson(body, "the answer", /*quote=*/false);
+    } catch (const eng::JsonReadError& e) {
+        error = e.what();
+        return false;
+    }
+    if (!doc.is_object()) {
         error = "the answer is not a JSON object";
         return false;
     }
@@ -32,8 +41,6 @@ bool parseValues(const std::string& body, std::map<std::string, std::string, std
     }
     return true;
 }
-
-}  // namespace
 
 HttpRemoteSettings::HttpRemoteSettings(const eng::Clock& clock, std::string address, double timeout)
     : clock_(clock), address_(std::move(address)), fetcher_(clock, timeout) {}
@@ -83,7 +90,7 @@ void HttpRemoteSettings::finish(std::uint64_t id, const FetchResult& result, con
         } else if (!result.ok) {
             problem = result.error;
             settle(LastFetchStatus::Failure);
-        } else if (!parseValues(result.body, values, problem)) {
+        } else if (!parseRemoteValues(result.body, values, problem)) {
             settle(LastFetchStatus::Failure);
         } else {
             fetched_ = std::move(values);

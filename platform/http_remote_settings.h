@@ -13,6 +13,12 @@
 
 namespace platform {
 
+/// Reads an answer: one JSON object whose values are text, numbers or booleans
+/// (numbers and booleans kept as their JSON text). False, with `error` saying
+/// why, for anything else (a key given twice included).
+bool parseRemoteValues(const std::string& body, std::map<std::string, std::string, std::less<>>& out,
+                       std::string& error);
+
 class HttpRemoteSettings final : public RemoteSettingsClient {
 public:
     /// `timeout`: seconds before a network fetch gives up.
