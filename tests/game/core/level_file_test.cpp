@@ -129,7 +129,12 @@ TEST_F(LevelFileTest, TemplatesNamedAfterLevelFilesResolve) {
 }
 
 TEST_F(LevelFileTest, ErrorsSayWhere) {
-    const std::pair<const char*, const char*> cases[] = {
+    const auto rows = [](int n) {
+        json doc = {{"grid", json::array()}};
+        for (int i = 0; i < n; ++i) doc["grid"].push_back("#");
+        return doc.dump();
+    };
+    const std::pair<std::string, std::string> cases[] = {
         {R"({"grid": ["##", "#x#"]})", "Level99.json: grid line 2, column 1: symbol 'x' is not in the legend"},
         {R"({"map": {"Coins": 3}})", "Level99.json: object 'Level99': unknown field 'Coins' on Map"},
         {R"({"map": {"Coin": "three"}})", "Level99.json: object 'Level99': field 'Map.Coin' (int): "},
@@ -141,6 +146,9 @@ TEST_F(LevelFileTest, ErrorsSayWhere) {
         {R"({"legend": {"k": {"template": "Ground", "merged": true}}})", "legend 'k': unknown key 'merged'"},
         {R"({"grid": ["k"], "legend": {"k": "NoSuchPiece"}})", "template 'NoSuchPiece' failed to load"},
         {R"({"tiles": []})", "Level99.json: unknown key 'tiles'"},
+        // Far past any level: refused before any work is done on them.
+        {rows(10000), "Level99.json: 'grid' has 10000 lines; a level has at most 500"},
+        {json({{"grid", {std::string(50000, '#')}}}).dump(), "Level99.json: grid line 1 has 50000 columns; a level has at most 2000"},
     };
     for (auto& [doc, expected] : cases) EXPECT_NE(errorOf(json::parse(doc)).find(expected), std::string::npos) << errorOf(json::parse(doc));
 }
