@@ -19,6 +19,9 @@ public:
     virtual void endFrame(World&) {}
     /// When the runner wants a picture of the frame.
     virtual void render(World&) {}
+    /// What starts now must run the same whatever ran before (a level put in
+    /// place): drop what the past would carry into it.
+    virtual void restart(World&) {}
 };
 
 }  // namespace eng

@@ -547,7 +547,10 @@ void World::runFrame(double unscaledSeconds) {
     for (auto& s : systems_) s.system->endFrame(*this);
 }
 
-void World::restartFixedSteps() { time_.fixedTime_ = time_.time_; }
+void World::restartSimulation() {
+    time_.fixedTime_ = time_.time_;
+    for (auto& s : systems_) s.system->restart(*this);
+}
 
 void World::render() {
     for (auto& s : systems_) s.system->render(*this);

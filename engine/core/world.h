@@ -109,10 +109,11 @@ public:
     // --- frame loop
     /// Runs one frame that took `unscaledSeconds` of real time.
     void runFrame(double unscaledSeconds);
-    /// Drops the part of a fixed step already counted: the next step comes one
-    /// whole step of game time from now, so what starts here meets the same
-    /// steps on the same frames whenever it starts.
-    void restartFixedSteps();
+    /// What starts here runs the same whenever it starts and whatever ran
+    /// before: drops the part of a fixed step already counted (the next step
+    /// comes one whole step of game time from now) and restarts every system
+    /// (the physics world is built afresh at the next step).
+    void restartSimulation();
     /// Asks every system to draw the current frame.
     void render();
     /// The game asked to close; the runner stops after this frame.

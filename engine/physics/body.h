@@ -115,6 +115,7 @@ private:
         float keptAngular = 0;
         Vec2 frozenPos{};
         Vec2 preStepVelocity{};
+        uint64_t serial = 0;  // creation order in its physics world
     };
     // Simulation state; a copy starts without any.
     struct Live : LiveState {

@@ -24,6 +24,10 @@ int depthOf(const GameObject& o) {
 void PhysicsWorld::physicsStep(World&, float step) {
     inStep_ = true;
     ++stepSerial_;
+    if (rebuild_) {
+        rebuild_ = false;
+        rebuildWorld();
+    }
     flushPending();
     syncBeforeStep(step);
     if (newProxies_) {

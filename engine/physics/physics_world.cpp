@@ -381,17 +381,13 @@ void PhysicsWorld::colliderMaterialChanged(Collider& c) {
 
 // ---------------------------------------------------------------- bodies
 
-void PhysicsWorld::addBody(Body& b) {
-    if (b.live_.b2) return;
-    const Transform& t = b.transform();
-    const Vec3 p = t.position();
-    const float r = t.rotation();
+b2Body* PhysicsWorld::createB2Body(const Body& b, Vec2 position, float radians, bool awake) {
     b2BodyDef def;
     def.type = b.type_ == BodyType::Dynamic     ? b2_dynamicBody
                : b.type_ == BodyType::Kinematic ? b2_kinematicBody
                                                 : b2_staticBody;
-    def.position = safePosition(p);
-    def.angle = safeAngle(r * kDegToRad);
+    def.position = safePosition({position.x, position.y, 0});
+    def.angle = safeAngle(radians);
     def.linearVelocity = toB2(b.velocity_);
     def.angularVelocity = b.angularVelocity_ * kDegToRad;
     def.gravityScale = b.gravityScale_;
@@ -401,16 +397,25 @@ void PhysicsWorld::addBody(Body& b) {
     def.bullet = b.continuous_;
     def.allowSleep = b.canSleep_;
     def.enabled = b.simulated_;
-    def.awake = true;
+    def.awake = awake;
+    return b2_->CreateBody(&def);
+}
+
+void PhysicsWorld::addBody(Body& b) {
+    if (b.live_.b2) return;
+    const Transform& t = b.transform();
+    const Vec3 p = t.position();
+    const float r = t.rotation();
     b.live_.reset();
     b.live_.physics = this;
-    b.live_.b2 = b2_->CreateBody(&def);
+    b.live_.serial = ++bodySerial_;
+    b.live_.b2 = createB2Body(b, {p.x, p.y}, r * kDegToRad, true);
     b.live_.index = bodies_.size();
     b.live_.lastPos = {p.x, p.y};
     b.live_.lastRot = r;
     b.live_.seenVersion = t.worldVersion();
     b.live_.lastBodyPos = {p.x, p.y};
-    b.live_.lastBodyAngle = def.angle;
+    b.live_.lastBodyAngle = safeAngle(r * kDegToRad);
     b.live_.preStepVelocity = b.velocity_;
     bodies_.push_back(&b);
     applyMass(b);
@@ -430,6 +435,51 @@ void PhysicsWorld::addBody(Body& b) {
         }
         for (int i = o->transform().childCount() - 1; i >= 0; --i) stack.push_back(&o->transform().child(i).gameObject());
     }
+}
+
+void PhysicsWorld::restart(World&) { rebuild_ = true; }
+
+void PhysicsWorld::rebuildWorld() {
+    // Colliders come off first (Box2D reports the end of their touching pairs),
+    // to go back on at this step in creation order, as new ones do.
+    std::vector<Collider*> colliders;
+    for (const Slot& s : slots_) colliders.push_back(s.collider);
+    std::sort(colliders.begin(), colliders.end(), [](auto* x, auto* y) { return x->live_.id < y->live_.id; });
+    for (Collider* c : colliders) {
+        if (c->live_.pending) continue;
+        detach(*c);
+        markPending(*c);
+    }
+    // Bodies leave with their pose and motion and come back in creation order.
+    std::vector<Body*> order = bodies_;
+    std::sort(order.begin(), order.end(), [](auto* x, auto* y) { return x->live_.serial < y->live_.serial; });
+    struct Pose {
+        Vec2 position;
+        float angle;
+        bool awake;
+    };
+    std::vector<Pose> poses;
+    for (Body* b : order) {
+        b2Body* old = b->live_.b2;
+        poses.push_back({fromB2(old->GetPosition()), old->GetAngle(), old->IsAwake()});
+        b->velocity_ = fromB2(old->GetLinearVelocity());
+        b->angularVelocity_ = old->GetAngularVelocity() * kRadToDeg;
+    }
+    const b2Vec2 gravity = b2_->GetGravity();
+    b2_->SetContactListener(nullptr);
+    b2_ = std::make_unique<b2World>(gravity);
+    b2_->SetAllowSleeping(true);
+    b2_->SetContinuousPhysics(true);
+    b2_->SetContactListener(listener_.get());
+    b2_->SetContactFilter(listener_.get());
+    for (size_t i = 0; i < order.size(); ++i) {
+        Body& b = *order[i];
+        b.live_.b2 = createB2Body(b, poses[i].position, poses[i].angle, poses[i].awake);
+        b.live_.colliders.clear();
+        applyMass(b);
+    }
+    newProxies_ = true;
+    ownSensorsDirty_ = true;
 }
 
 void PhysicsWorld::removeBody(Body& b) {

@@ -44,6 +44,10 @@ public:
     static PhysicsWorld* of(const World& world);
 
     void physicsStep(World& world, float step) override;
+    /// Box2D's world is built afresh at the next step, with every body and
+    /// collider put back in creation order: its broad phase and contact order
+    /// then do not depend on what it held before.
+    void restart(World& world) override;
 
     const PhysicsSettings& settings() const { return settings_; }
     /// m/s².
@@ -115,6 +119,8 @@ private:
     void colliderShapeChanged(Collider& c);
     void colliderMaterialChanged(Collider& c);
     void addBody(Body& b);
+    b2Body* createB2Body(const Body& b, Vec2 position, float radians, bool awake);
+    void rebuildWorld();
     void removeBody(Body& b);
     void bodyTypeChanged(Body& b);
     void applyMass(Body& b);
@@ -187,6 +193,8 @@ private:
     bool ownSensorsDirty_ = true;
     bool newProxies_ = false;
     bool inStep_ = false;  // inside physicsStep
+    bool rebuild_ = false;  // restart asked for a fresh Box2D world at the next step
+    uint64_t bodySerial_ = 0;
     bool useSnapshot_ = false;  // events read the velocities taken before the step
     uint64_t stepSerial_ = 0;
     std::map<uint64_t, PairState> touching_;

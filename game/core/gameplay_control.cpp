@@ -119,7 +119,7 @@ void GameplayControl::SelectLevel(int ID) {
     // A level plays the same from its input wherever it starts: from the level
     // screen, a Replay or a revive, on any frame of the physics step.
     world().random().reseed(static_cast<uint64_t>(ID));
-    world().restartFixedSteps();
+    world().restartSimulation();
     levelStartFrame = world().time().frameCount();
     world().instantiate(*PrefabsMap[ID - 1], &ParentLevel->transform());
     if (GameUI* ui = GameUI::_instance.get(); ui && ui->PanelIngame) ui->SetActivePanelUI(ui->PanelIngame->name);

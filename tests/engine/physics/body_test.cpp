@@ -194,3 +194,39 @@ TEST(PhysicsBodies, DeactivatedBodyComesBackWithItsVelocity) {
     EXPECT_NEAR(pos(crate).x, at.x + 0.5f, 0.03f) << "simulated again, velocity kept";
     EXPECT_NE(f.physics->overlapCircle(pos(crate), 0.1f), nullptr);
 }
+
+// A restart (a level put in place) builds Box2D's world afresh: a stack played
+// after other bodies came and went lands exactly as in a world that never held
+// them (Box2D's broad phase otherwise hands out its proxies, and with them the
+// order contacts are found and solved in, by what it held before).
+TEST(PhysicsRestart, AStackPlaysTheSameWhateverTheWorldHeldBefore) {
+    auto play = [](bool history) {
+        PhysicsFixture f;
+        if (history) {
+            std::vector<eng::GameObject*> old;
+            old.push_back(f.box("OldFloor", {0, -1}, {30, 1}, Kind::Fixed));
+            for (int i = 0; i < 20; ++i)
+                old.push_back(f.box("Old" + std::to_string(i), {-6.0f + 0.6f * i, 2.0f + 0.3f * (i % 5)}, {0.5f, 0.5f},
+                                    Kind::Dynamic));
+            f.frames(40);
+            for (auto* o : old) f.world.destroy(o);
+            f.frames(1);
+        }
+        std::vector<eng::GameObject*> stack;
+        f.box("Floor", {0, -1}, {30, 1}, Kind::Fixed);
+        for (int i = 0; i < 12; ++i)
+            stack.push_back(f.box("Box" + std::to_string(i), {0.07f * (i % 3), -0.2f + 0.55f * i}, {0.5f, 0.5f},
+                                  Kind::Dynamic));
+        f.world.restartSimulation();
+        f.frames(150);
+        std::vector<eng::Vec3> at;
+        for (auto* o : stack) at.push_back(o->transform().position());
+        return at;
+    };
+    const auto fresh = play(false), after = play(true);
+    ASSERT_EQ(fresh.size(), after.size());
+    for (size_t i = 0; i < fresh.size(); ++i) {
+        EXPECT_EQ(fresh[i].x, after[i].x) << "box " << i;
+        EXPECT_EQ(fresh[i].y, after[i].y) << "box " << i;
+    }
+}
