@@ -8,73 +8,35 @@
 namespace level_check {
 
 namespace {
-// A function-local list: rules are added from static initialisers of other
-// files, in no order the language promises relative to this one.
-std::vector<std::pair<std::string, Rule>>& list() {
-    static std::vector<std::pair<std::string, Rule>> rules;
-    return rules;
+// Function-local lists, one per kind of hook: hooks are added from static
+// initialisers of other files, in no order the language promises relative to this one.
+template <class Hook>
+std::vector<std::pair<std::string, Hook>>& hooks() {
+    static std::vector<std::pair<std::string, Hook>> list;
+    return list;
+}
+
+template <class Hook>
+bool add(std::string name, Hook hook) {
+    hooks<Hook>().emplace_back(std::move(name), hook);
+    return true;
 }
 }  // namespace
 
-bool addRule(std::string name, Rule rule) {
-    list().emplace_back(std::move(name), rule);
-    return true;
-}
+bool addRule(std::string name, Rule rule) { return add(std::move(name), rule); }
+const std::vector<std::pair<std::string, Rule>>& rules() { return hooks<Rule>(); }
 
-const std::vector<std::pair<std::string, Rule>>& rules() { return list(); }
+bool addRides(std::string name, RideRule rule) { return add(std::move(name), rule); }
+const std::vector<std::pair<std::string, RideRule>>& rideRules() { return hooks<RideRule>(); }
 
-namespace {
-std::vector<std::pair<std::string, RideRule>>& rideList() {
-    static std::vector<std::pair<std::string, RideRule>> rules;
-    return rules;
-}
-std::vector<std::pair<std::string, Unmodelled>>& unmodelledList() {
-    static std::vector<std::pair<std::string, Unmodelled>> tests;
-    return tests;
-}
-}  // namespace
+bool addFinishes(std::string name, FinishRule rule) { return add(std::move(name), rule); }
+const std::vector<std::pair<std::string, FinishRule>>& finishRules() { return hooks<FinishRule>(); }
 
-bool addRides(std::string name, RideRule rule) {
-    rideList().emplace_back(std::move(name), rule);
-    return true;
-}
+bool addUnmodelled(std::string name, Unmodelled test) { return add(std::move(name), test); }
+const std::vector<std::pair<std::string, Unmodelled>>& unmodelled() { return hooks<Unmodelled>(); }
 
-const std::vector<std::pair<std::string, RideRule>>& rideRules() { return rideList(); }
-
-namespace {
-std::vector<std::pair<std::string, FinishRule>>& finishList() {
-    static std::vector<std::pair<std::string, FinishRule>> rules;
-    return rules;
-}
-}  // namespace
-
-bool addFinishes(std::string name, FinishRule rule) {
-    finishList().emplace_back(std::move(name), rule);
-    return true;
-}
-
-const std::vector<std::pair<std::string, FinishRule>>& finishRules() { return finishList(); }
-
-bool addUnmodelled(std::string name, Unmodelled test) {
-    unmodelledList().emplace_back(std::move(name), test);
-    return true;
-}
-
-const std::vector<std::pair<std::string, Unmodelled>>& unmodelled() { return unmodelledList(); }
-
-namespace {
-std::vector<std::pair<std::string, ShelfRule>>& shelfList() {
-    static std::vector<std::pair<std::string, ShelfRule>> rules;
-    return rules;
-}
-}  // namespace
-
-bool addShelfReleases(std::string typeName, ShelfRule rule) {
-    shelfList().emplace_back(std::move(typeName), rule);
-    return true;
-}
-
-const std::vector<std::pair<std::string, ShelfRule>>& shelfRules() { return shelfList(); }
+bool addShelfReleases(std::string typeName, ShelfRule rule) { return add(std::move(typeName), rule); }
+const std::vector<std::pair<std::string, ShelfRule>>& shelfRules() { return hooks<ShelfRule>(); }
 
 bool templateBox(const eng::Collider& c, eng::Vec2& min, eng::Vec2& max) {
     const eng::GameObject& o = c.gameObject();

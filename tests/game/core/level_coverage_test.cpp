@@ -1,27 +1,17 @@
 // The coverage report on a folder of two small levels: each kind value and
 // level piece with the levels it appears in (what a spawner releases, and what
-// a block takes from the game scene's shelf, count for its level), and the values and pieces no level uses.
+// a block takes from the game scene's shelf, count for its level), and the
+// values and pieces no level uses.
 #include <gtest/gtest.h>
 
-#include "engine/anim/skeleton_data.h"
 #include "engine/core/assets.h"
-#include "engine/core/clock.h"
-#include "engine/core/world.h"
-#include "engine/physics/physics_world.h"
-#include "engine/render/renderer.h"
 #include "game/core/level_coverage.h"
+#include "tests/game/core/level_check_fixture.h"
 
 namespace {
 
-class LevelCoverageTest : public ::testing::Test {
+class LevelCoverageTest : public LevelCheckFixture {
 protected:
-    eng::VirtualClock clock;
-    eng::World world{clock};
-    void SetUp() override {
-        eng::PhysicsWorld::install(world);
-        eng::installRenderer(world, 1280, 720);
-        eng::registerSkeletonLoader(world.assets());
-    }
     level_check::Coverage cover() {
         return level_check::coverageOf(world, eng::defaultContentDir().parent_path() / "tests/game/core/fixtures/coverage");
     }
