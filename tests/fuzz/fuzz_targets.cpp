@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <typeinfo>
 
@@ -70,9 +71,16 @@ Game& game() {
 // physics, its drawables the renderer. (No game scene around it: pieces that
 // need the level entry's set-up log what they miss.)
 void play(const eng::Prefab& prefab) {
-    eng::GameObject* o = game().world.instantiate(prefab);
+    eng::World& w = game().world;
+    std::set<const eng::GameObject*> before;
+    for (const auto& r : w.roots()) before.insert(r.get());
+    w.instantiate(prefab);
     for (int i = 0; i < 3; ++i) game().frame();
-    game().world.destroy(o);
+    // The copy (unless it went by itself) and whatever it spawned at the top.
+    std::vector<eng::GameObject*> added;
+    for (const auto& r : w.roots())
+        if (!before.count(r.get())) added.push_back(r.get());
+    for (eng::GameObject* o : added) w.destroy(o);
     game().frame();
 }
 
