@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/render/pixel_rows.h"
 
 namespace eng {
 
@@ -97,11 +98,14 @@ Painter::Painter(SDL_Renderer* renderer, std::shared_ptr<FontSet> fonts, SDL_Sur
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer_, &info) == 0) software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+    direct_ = software_ && target_ && target_->format->format == SDL_PIXELFORMAT_RGB888 && !SDL_MUSTLOCK(target_) &&
+              pixel_rows::blendsLikeSdl();
 }
 
 Painter::~Painter() {
     for (auto& [k, e] : base_) SDL_DestroyTexture(e.texture);
-    for (auto& [k, e] : baked_) SDL_DestroyTexture(e.texture);
+    for (auto& [k, e] : baked_)
+        if (e.texture) SDL_DestroyTexture(e.texture);
     for (auto& [k, e] : text_) SDL_DestroyTexture(e.entry.texture);
 }
 
@@ -141,7 +145,7 @@ void Painter::evict() {
     for (auto it = baked_.begin(); it != baked_.end();) {
         if (it->second.lastUsed < old) {
             bakedBytes_ -= it->second.bytes;
-            SDL_DestroyTexture(it->second.texture);
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
             it = baked_.erase(it);
         } else {
             ++it;
@@ -156,7 +160,7 @@ void Painter::evict() {
             if (bakedBytes_ <= kBakedBudgetBytes * 3 / 4 || t == frame_) break;  // what this frame drew stays
             auto it = baked_.find(k);
             bakedBytes_ -= it->second.bytes;
-            SDL_DestroyTexture(it->second.texture);
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
             baked_.erase(it);
         }
     }
@@ -215,19 +219,42 @@ SDL_Texture* Painter::base(const Sprite& s) {
         return nullptr;
     }
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    base_[s.id] = {t, frame_, 0};
+    base_[s.id] = {t, frame_, 0, nullptr};
     return t;
 }
 
-void Painter::store(std::unordered_map<BakeKey, Entry, BakeHash>& map, const BakeKey& k, SDL_Texture* t, size_t bytes) {
-    map[k] = {t, frame_, bytes};
-    bakedBytes_ += bytes;
+Painter::Entry* Painter::store(std::unordered_map<BakeKey, Entry, BakeHash>& map, const BakeKey& k, Entry e) {
+    e.lastUsed = frame_;
+    bakedBytes_ += e.bytes;
+    Entry& stored = map[k] = std::move(e);
     ++bakesThisFrame_;
     ++stats_.baked;
     if (bakedBytes_ > kBakedBudgetBytes) evict();  // now, not at the next frame: the budget holds within one
+    return &stored;  // evict() keeps what this frame drew
 }
 
-SDL_Texture* Painter::baked(const Sprite& s, int w, int h, const SpriteDraw& d, bool tinted) {
+SDL_Texture* Painter::texture(Entry* e) {
+    if (!e) return nullptr;
+    if (!e->texture && e->picture) {
+        SDL_Surface* s = e->picture->surface();
+        e->texture = SDL_CreateTextureFromSurface(renderer_, s);
+        if (e->texture) {
+            const size_t bytes = static_cast<size_t>(s->w) * s->h * 4;
+            e->bytes += bytes;
+            bakedBytes_ += bytes;
+        }
+    }
+    return e->texture;
+}
+
+bool Painter::directArea(SDL_Rect& area) const {
+    area = {0, 0, target_->w, target_->h};
+    if (clips_.empty()) return true;
+    const SDL_Rect clip = toInt(clips_.back());
+    return SDL_IntersectRect(&area, &clip, &area);
+}
+
+Painter::Entry* Painter::baked(const Sprite& s, int w, int h, const SpriteDraw& d, bool tinted, bool direct) {
     const uint32_t flags = (d.flipX ? 1u : 0u) | (d.flipY ? 2u : 0u) | (static_cast<uint32_t>(d.mode) << 2);
     const int scale = d.mode == SpriteDrawMode::Simple ? 0 : static_cast<int>(std::lround(d.pixelScale * 1000));
     // Tinted pictures keep their tint in the pixels: SDL's software blits with a
@@ -238,7 +265,7 @@ SDL_Texture* Painter::baked(const Sprite& s, int w, int h, const SpriteDraw& d, 
     const BakeKey key{s.id, w, h, scale, flags, tint};
     if (auto it = baked_.find(key); it != baked_.end()) {
         it->second.lastUsed = frame_;
-        return it->second.texture;
+        return &it->second;
     }
     // A picture resized every frame (a scale tween) is drawn scaled, not baked again and again.
     Churn& churn = churn_[s.id];
@@ -307,11 +334,17 @@ SDL_Texture* Painter::baked(const Sprite& s, int w, int h, const SpriteDraw& d, 
             out = rgb;
         }
     }
-    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, out);
-    SDL_FreeSurface(out);
-    if (!t) return nullptr;
-    store(baked_, key, t, static_cast<size_t>(w) * h * 4);
-    return t;
+    Entry e;
+    if (direct) {
+        e.picture = std::make_unique<SpanPicture>(out);
+        e.bytes = e.picture->bytes();
+    } else {
+        e.texture = SDL_CreateTextureFromSurface(renderer_, out);
+        SDL_FreeSurface(out);
+        if (!e.texture) return nullptr;
+        e.bytes = static_cast<size_t>(w) * h * 4;
+    }
+    return store(baked_, key, std::move(e));
 }
 
 SDL_Texture* Painter::mask(int w, int h, float radius) {
@@ -342,7 +375,7 @@ SDL_Texture* Painter::mask(int w, int h, float radius) {
     SDL_FreeSurface(out);
     if (!t) return nullptr;
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    store(baked_, key, t, static_cast<size_t>(w) * h * 4);
+    store(baked_, key, {t, frame_, static_cast<size_t>(w) * h * 4, nullptr});
     return t;
 }
 
@@ -399,8 +432,15 @@ void Painter::drawSprite(const Sprite& s, const SpriteDraw& d) {
         // One colour all over (a tinted white shade): a fill, however large, and nothing pre-scaled.
         fillRect(d.dst, {d.color.r * u->r, d.color.g * u->g, d.color.b * u->b, d.color.a * u->a});
     } else if (ir.w > 0 && ir.h > 0) {
-        SDL_Texture* t = software_ ? baked(s, ir.w, ir.h, d, true) : nullptr;
-        if (t) {
+        Entry* e = software_ ? baked(s, ir.w, ir.h, d, true, direct_) : nullptr;
+        SDL_Rect cut;
+        SDL_Texture* t = nullptr;
+        if (e && e->picture) {
+            if (directArea(cut)) {
+                SDL_RenderFlush(renderer_);  // what SDL has queued goes under it
+                e->picture->draw(target_, ir.x, ir.y, cut);
+            }
+        } else if ((t = texture(e))) {
             applyMods(t, {1, 1, 1, 1}, s.opaque() && d.color.a >= 0.999f);
             SDL_RenderCopy(renderer_, t, nullptr, &ir);
         } else if ((t = base(s))) {
@@ -456,7 +496,7 @@ void Painter::drawSpriteQuad(const Sprite& s, const Vec2 c[4], Color color) {
         // the quad: texel for pixel, so the plain sampling of a triangle looks
         // smooth, and nothing is made a frame (a rotated copy makes a surface each time).
         SpriteDraw plain;
-        prescaled = baked(s, sizeStep(w), sizeStep(h), plain, false);
+        prescaled = texture(baked(s, sizeStep(w), sizeStep(h), plain, false, false));
     }
     // Otherwise a turned rectangle (no skew) is a rotated copy.
     if (!prescaled && s.shape == SpriteShape::Image && !quarterTurn && w > 0 && h > 0 &&
@@ -510,22 +550,24 @@ void Painter::fillRect(PixelRect r, Color color) {
     if (color.a <= 0) return;
     const SDL_Rect ir = toInt(r);
     if (ir.w <= 0 || ir.h <= 0) return;
-    if (color.a >= 0.999f && target_ && target_->format->BytesPerPixel == 4 && !SDL_MUSTLOCK(target_)) {
-        // Plain stores, row by row: SDL's own fill runs at half the speed of a copy.
-        SDL_Rect area{0, 0, target_->w, target_->h}, out;
-        if (!clips_.empty()) {
-            const SDL_Rect clip = toInt(clips_.back());
-            if (!SDL_IntersectRect(&area, &clip, &area)) return;
-        }
-        if (!SDL_IntersectRect(&ir, &area, &out)) return;
+    const bool opaque = color.a >= 0.999f;
+    if (target_ && target_->format->BytesPerPixel == 4 && !SDL_MUSTLOCK(target_) &&
+        (opaque || target_->format->format == SDL_PIXELFORMAT_RGB888)) {
+        // Row by row on the picture itself: SDL's own fill runs at half the speed
+        // of a copy, and its blended fill (a veil over the whole screen) at a
+        // fraction of this one, which keeps its arithmetic.
+        SDL_Rect area, out;
+        if (!directArea(area) || !SDL_IntersectRect(&ir, &area, &out)) return;
+        SDL_RenderFlush(renderer_);
         const uint32_t value = SDL_MapRGB(target_->format, byte(color.r), byte(color.g), byte(color.b));
         for (int y = out.y; y < out.y + out.h; ++y) {
             auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target_->pixels) + static_cast<size_t>(y) * target_->pitch);
-            std::fill(row + out.x, row + out.x + out.w, value);
+            if (opaque) std::fill(row + out.x, row + out.x + out.w, value);
+            else pixel_rows::blendFill(row + out.x, static_cast<size_t>(out.w), byte(color.r), byte(color.g), byte(color.b), byte(color.a));
         }
         return;
     }
-    SDL_SetRenderDrawBlendMode(renderer_, color.a >= 0.999f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawBlendMode(renderer_, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, byte(color.r), byte(color.g), byte(color.b), byte(color.a));
     SDL_RenderFillRect(renderer_, &ir);
 }
@@ -559,7 +601,7 @@ void Painter::drawRadial(const Sprite& s, const SpriteDraw& d, float amount, int
     bool flipped = false;  // the texture already carries the flips
     Color c = d.color;
     if (s.shape == SpriteShape::Image) {
-        t = software_ ? baked(s, ir.w, ir.h, d, false) : nullptr;
+        t = software_ ? texture(baked(s, ir.w, ir.h, d, false, false)) : nullptr;
         flipped = t != nullptr;
         if (!t) t = base(s);
     } else {
@@ -632,6 +674,7 @@ TextImage Painter::text(const TextRequest& r) {
                 y0 = std::min(y0, y), y1 = std::max(y1, y);
             }
     TextImage img;
+    std::unique_ptr<SpanPicture> picture;
     img.width = s->w;
     img.height = s->h;
     if (x1 >= x0) {
@@ -641,14 +684,18 @@ TextImage Painter::text(const TextRequest& r) {
             s->pitch, SDL_PIXELFORMAT_ARGB8888);
         if (ink) {
             img.texture = SDL_CreateTextureFromSurface(renderer_, ink);
+            if (direct_ && img.texture)
+                if (SDL_Surface* own = SDL_DuplicateSurface(ink)) picture = std::make_unique<SpanPicture>(own);
             SDL_FreeSurface(ink);
         }
     }
     SDL_FreeSurface(s);
     if (!img.texture) return {};
     SDL_SetTextureBlendMode(img.texture, SDL_BLENDMODE_BLEND);
+    img.picture = picture.get();
+    const size_t bytes = static_cast<size_t>(img.inkWidth) * img.inkHeight * 4 * (picture ? 2 : 1);
     text_[TextKey{std::string(key.text), std::string(key.font), key.pixelSize, key.wrapWidth, key.align, key.rgb}] = {
-        {img.texture, frame_, static_cast<size_t>(img.inkWidth) * img.inkHeight * 4}, img};
+        {img.texture, frame_, bytes, std::move(picture)}, img};
     return img;
 }
 
@@ -662,6 +709,14 @@ void Painter::drawText(const TextImage& t, float x, float y, float alpha) {
         return;
     }
     ++stats_.drawn;
+    SDL_Rect area;
+    if (t.picture && byte(alpha) == 255) {
+        if (directArea(area)) {
+            SDL_RenderFlush(renderer_);
+            t.picture->draw(target_, dst.x, dst.y, area);
+        }
+        return;
+    }
     SDL_SetTextureAlphaMod(t.texture, byte(alpha));
     SDL_RenderCopy(renderer_, t.texture, nullptr, &dst);
 }

@@ -2,7 +2,8 @@
 // Draws sprites, shapes and text into one SDL_Renderer, with the textures it
 // needs cached. On a software renderer each sprite is kept pre-scaled at the
 // pixel size it is drawn at, so a frame is mostly plain copies; opaque
-// pieces are copied without blending.
+// pieces are copied without blending, and on a picture of known pixels the
+// painter copies the opaque runs of a picture itself and blends only the rest.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "engine/core/math.h"
 #include "engine/render/font_set.h"
 #include "engine/core/named_enum.h"
+#include "engine/render/span_picture.h"
 #include "engine/render/sprite.h"
 
 struct SDL_Renderer;
@@ -54,6 +56,8 @@ struct TextImage {
     int width = 0, height = 0;
     /// Where the inked part (the texture) sits in that box, and its size.
     int inkX = 0, inkY = 0, inkWidth = 0, inkHeight = 0;
+    /// The ink as runs, when the painter draws onto known pixels itself.
+    const SpanPicture* picture = nullptr;
 };
 
 struct PainterStats {
@@ -110,6 +114,8 @@ private:
         SDL_Texture* texture = nullptr;
         int64_t lastUsed = 0;
         size_t bytes = 0;
+        /// Drawn by the painter itself; the texture is then made only if asked for.
+        std::unique_ptr<SpanPicture> picture;
     };
     struct BakeKey {
         uint64_t id;
@@ -129,19 +135,26 @@ private:
     };
 
     SDL_Texture* base(const Sprite& s);
-    /// The picture pre-scaled to `w` by `h` (with the draw's colour multiplied in when `tinted`);
+    /// The picture pre-scaled to `w` by `h` (with the draw's colour multiplied in when `tinted`),
+    /// kept as runs for the painter's own drawing when `direct`, else as a texture;
     /// null when it should be drawn scaled instead.
-    SDL_Texture* baked(const Sprite& s, int w, int h, const SpriteDraw& d, bool tinted);
+    Entry* baked(const Sprite& s, int w, int h, const SpriteDraw& d, bool tinted, bool direct);
+    /// The entry's texture, made from its picture when it has none yet.
+    SDL_Texture* texture(Entry* e);
+    /// What direct drawing may touch: the picture within the clip in force.
+    bool directArea(SDL_Rect& area) const;
     SDL_Texture* mask(int w, int h, float radius);
     void copyScaled(SDL_Texture* tex, const Sprite& s, const SpriteDraw& d);
     void applyMods(SDL_Texture* tex, Color c, bool opaque);
     void evict();
-    void store(std::unordered_map<BakeKey, Entry, BakeHash>& map, const BakeKey& k, SDL_Texture* t, size_t bytes);
+    Entry* store(std::unordered_map<BakeKey, Entry, BakeHash>& map, const BakeKey& k, Entry e);
 
     SDL_Renderer* renderer_;
     std::shared_ptr<FontSet> fonts_;
     SDL_Surface* target_;
     bool software_ = false;
+    // Pictures are drawn straight onto target_'s pixels (XRGB, blended as SDL would).
+    bool direct_ = false;
     int width_ = 0, height_ = 0;
     int64_t frame_ = 0;
     int bakesThisFrame_ = 0;
