@@ -285,8 +285,10 @@ std::vector<std::string> listLevels(const eng::World& world) {
     return names;
 }
 
-std::shared_ptr<eng::Prefab> buildLevel(eng::World& world, const json& doc, const std::string& name,
-                                        const std::string& file) {
+namespace {
+
+std::unique_ptr<eng::GameObject> buildLevelTree(eng::World& world, const json& doc, const std::string& name,
+                                                const std::string& file) {
     if (!doc.is_object()) fail(file, "a level is a JSON object");
     static const std::set<std::string> keys = {"comment", "origin", "legend", "names", "grid", "map", "objects"};
     for (auto& [k, v] : doc.items())
@@ -409,21 +411,38 @@ std::shared_ptr<eng::Prefab> buildLevel(eng::World& world, const json& doc, cons
         if (r.backdrop)
             for (auto* c : piece.getComponents<eng::Collider>()) c->setEnabled(false);
     }
-    return std::make_shared<eng::Prefab>(name, std::move(built));
+    return built;
+}
+
+std::unique_ptr<eng::GameObject> loadLevelTree(eng::World& world, const std::string& name) {
+    if (!isLevelName(name)) throw LevelError("bad level name '" + name + "' (levels are named Level1, Level2, ...)");
+    const auto path = levelPath(world, name);
+    return buildLevelTree(world, eng::Loader::readJson(path), name, path.string());
+}
+
+}  // namespace
+
+std::shared_ptr<eng::Prefab> buildLevel(eng::World& world, const json& doc, const std::string& name,
+                                        const std::string& file) {
+    return std::make_shared<eng::Prefab>(name, buildLevelTree(world, doc, name, file));
 }
 
 std::shared_ptr<eng::Prefab> loadLevel(eng::World& world, const std::string& name) {
-    if (!isLevelName(name)) throw LevelError("bad level name '" + name + "' (levels are named Level1, Level2, ...)");
-    const auto path = levelPath(world, name);
-    return buildLevel(world, eng::Loader::readJson(path), name, path.string());
+    return std::make_shared<eng::Prefab>(name, loadLevelTree(world, name));
 }
 
 void install(eng::World& world) {
     eng::Assets& assets = world.assets();
     if (assets.hasLoader("level")) return;
     eng::World* w = &world;
+    // The game scene lists every level and a run plays few: each is read and
+    // built when first played (or looked into), so only a missing file fails here.
     assets.registerLoader("level", [w](const std::string& name) -> std::shared_ptr<const void> {
-        return loadLevel(*w, name);
+        if (!isLevelName(name)) throw LevelError("bad level name '" + name + "' (levels are named Level1, Level2, ...)");
+        const auto path = levelPath(*w, name);
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(path, ec)) throw LevelError(path.string() + ": cannot be read");
+        return std::make_shared<eng::Prefab>(name, [w, name] { return loadLevelTree(*w, name); });
     });
     eng::Loader::install(world);
     eng::Assets::Loader templates = *assets.findLoader("template");

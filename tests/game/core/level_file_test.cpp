@@ -168,6 +168,42 @@ TEST_F(LevelFileTest, ALevelThatContainsItselfIsAnErrorNotARecursion) {
     EXPECT_NE(e.find("contains itself"), std::string::npos) << e;
 }
 
+// The game scene lists every level: each is read when first used, so a broken
+// one fails then (and again if asked again), saying where; a missing file fails at once.
+TEST_F(LevelFileTest, ListedLevelsAreBuiltWhenFirstUsed) {
+    const auto dir = std::filesystem::temp_directory_path() / ("trapline-lazy-levels-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "levels");
+    std::ofstream(dir / "levels" / "Level5.json") << R"({"map": {"Coin": 3}})";
+    std::ofstream(dir / "levels" / "Level6.json") << R"({"tiles": []})";
+    std::ofstream(dir / "levels" / "Level7.json") << R"({"objects": [{"template": "Level7"}]})";
+    world.assets().contentDir = dir;
+    auto level = [&](const char* name) {
+        return std::static_pointer_cast<const eng::Prefab>(world.assets().get("level", name));
+    };
+    auto errorOfRoot = [](const eng::Prefab& p) -> std::string {
+        try {
+            p.root();
+        } catch (const std::exception& e) {
+            return e.what();
+        }
+        return "(no error)";
+    };
+    const auto good = level("Level5"), broken = level("Level6"), self = level("Level7");
+    std::string missing = "(no error)";
+    try {
+        level("Level8");
+    } catch (const std::exception& e) {
+        missing = e.what();
+    }
+    ASSERT_NE(good->root().getComponent<Map>(), nullptr);
+    EXPECT_EQ(good->root().getComponent<Map>()->Coin, 3);
+    EXPECT_EQ(&good->root(), &level("Level5")->root());  // built once
+    for (int i = 0; i < 2; ++i) EXPECT_NE(errorOfRoot(*broken).find("Level6.json: unknown key 'tiles'"), std::string::npos) << errorOfRoot(*broken);
+    EXPECT_NE(errorOfRoot(*self).find("contains itself"), std::string::npos) << errorOfRoot(*self);
+    std::filesystem::remove_all(dir);
+    EXPECT_NE(missing.find("Level8.json: cannot be read"), std::string::npos) << missing;
+}
+
 TEST(LevelNames, OnlyLevelNumbersAreLevelFiles) {
     EXPECT_TRUE(level_file::isLevelName("Level1"));
     EXPECT_TRUE(level_file::isLevelName("Level70"));
