@@ -1,10 +1,10 @@
 #include "platform/address_fetcher.h"
 
-#include <httplib.h>
-
 #include <cmath>
 #include <fstream>
 #include <sstream>
+
+#include "platform/http_client.h"
 
 namespace platform {
 namespace {
@@ -67,36 +67,31 @@ void AddressFetcher::getHttp(const std::string& address, const Done& done) {
     const std::string path = pathStart == std::string::npos ? "/" : address.substr(pathStart);
 
     FetchResult result;
-    httplib::Client client(origin);
-    if (!client.is_valid()) {
-        result.error = "bad address " + address;
+    std::unique_ptr<HttpClient> client = makeHttpClient(origin, timeout_, result.error);
+    if (!client || !client->valid()) {
+        if (client) result.error = "bad address " + address;
         done(result, clock_.seconds());
         return;
     }
-    const auto whole = static_cast<time_t>(timeout_);
-    const auto micros = static_cast<time_t>((timeout_ - static_cast<double>(whole)) * 1e6);
-    client.set_connection_timeout(whole, micros);
-    client.set_read_timeout(whole, micros);
-    client.set_write_timeout(whole, micros);
     {
         std::lock_guard lock(activeMutex_);
         if (closing_) return;  // the owner is going away: nobody to tell
-        active_ = &client;
+        active_ = client.get();
     }
-    httplib::Result answer = client.Get(path);
+    const HttpAnswer answer = client->get(path);
     {
         std::lock_guard lock(activeMutex_);
         active_ = nullptr;
         if (closing_) return;
     }
-    if (!answer) {
-        result.error = httplib::to_string(answer.error());
+    if (!answer.answered) {
+        result.error = answer.error;
     } else {
-        result.httpStatus = answer->status;
-        result.body = answer->body;
-        result.retryAfter = parseRetryAfter(answer->get_header_value("Retry-After"));
-        result.ok = answer->status >= 200 && answer->status < 300;
-        if (!result.ok) result.error = "HTTP status " + std::to_string(answer->status);
+        result.httpStatus = answer.status;
+        result.body = answer.body;
+        result.retryAfter = parseRetryAfter(answer.retryAfter);
+        result.ok = answer.status >= 200 && answer.status < 300;
+        if (!result.ok) result.error = "HTTP status " + std::to_string(answer.status);
     }
     done(result, clock_.seconds());
 }

@@ -12,11 +12,9 @@
 #include "platform/delivery_worker.h"
 #include "platform/job_thread.h"
 
-namespace httplib {
-class Client;
-}
-
 namespace platform {
+
+class HttpClient;
 
 struct FetchResult {
     /// The resource was read (for http: a 2xx answer).
@@ -57,7 +55,7 @@ private:
     const eng::Clock& clock_;
     double timeout_;
     std::mutex activeMutex_;
-    httplib::Client* active_ = nullptr;
+    HttpClient* active_ = nullptr;
     bool closing_ = false;
     // Last, so they stop before the members above go away.
     DeliveryWorker delivery_;
