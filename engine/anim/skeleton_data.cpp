@@ -8,6 +8,7 @@
 
 #include "engine/core/assets.h"
 #include "engine/core/json_read.h"
+#include "engine/render/sprite.h"
 
 namespace eng {
 
@@ -431,10 +432,9 @@ private:
 
 }  // namespace
 
-SpriteMetricsTable readSpriteMetrics(const std::filesystem::path& catalogue) {
+SpriteMetricsTable spriteMetrics(const json& j, const std::string& source) {
     SpriteMetricsTable out;
     try {
-        const json j = readJsonFile(catalogue);
         for (const json& s : j.at("sprites")) {
             SpriteMetrics m;
             if (s.contains("size")) {
@@ -447,9 +447,13 @@ SpriteMetricsTable readSpriteMetrics(const std::filesystem::path& catalogue) {
             out[s.at("name").get<std::string>()] = m;
         }
     } catch (const json::exception& e) {
-        throw std::runtime_error(catalogue.string() + ": " + e.what());
+        throw std::runtime_error(source + ": " + e.what());
     }
     return out;
+}
+
+SpriteMetricsTable readSpriteMetrics(const std::filesystem::path& catalogue) {
+    return spriteMetrics(readJsonFile(catalogue), catalogue.string());
 }
 
 std::shared_ptr<const SkeletonData> parseSkeleton(const json& j, const std::string& name,
@@ -477,9 +481,10 @@ void registerSkeletonLoader(Assets& assets) {
             throw std::runtime_error("no skeleton named '" + name + "' (" + file.string() + ")");
         const json j = readJsonFile(file);
         if (!cache->table || cache->dir != a->contentDir) {
+            // The sprite loader's own parse of the catalogue.
             const auto catalogue = a->contentDir / "sprites" / "sprites.json";
             cache->table = std::make_shared<const SpriteMetricsTable>(
-                std::filesystem::exists(catalogue) ? readSpriteMetrics(catalogue) : SpriteMetricsTable{});
+                spriteMetrics(*spriteCatalogue(*a, a->contentDir), catalogue.string()));
             cache->dir = a->contentDir;
         }
         try {

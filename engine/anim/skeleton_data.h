@@ -125,7 +125,10 @@ struct SpriteMetrics {
 };
 using SpriteMetricsTable = std::map<std::string, SpriteMetrics, std::less<>>;
 
-/// Reads the sizes and pivots of content/sprites/sprites.json; throws std::runtime_error.
+/// The sizes and pivots of a sprite catalogue (content/sprites/sprites.json);
+/// throws std::runtime_error naming `source`.
+SpriteMetricsTable spriteMetrics(const nlohmann::json& catalogue, const std::string& source);
+/// The same, read from the file.
 SpriteMetricsTable readSpriteMetrics(const std::filesystem::path& catalogue);
 
 /// Builds a skeleton from its JSON; throws std::runtime_error naming what is wrong.

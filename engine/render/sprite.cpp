@@ -9,6 +9,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "engine/core/json_read.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/render/png_file.h"
@@ -172,26 +173,14 @@ std::shared_ptr<Sprite> fromManifest(const nlohmann::json& e, const std::filesys
 struct Manifest {
     std::filesystem::path dir;
     bool read = false;
-    std::map<std::string, nlohmann::json> entries;
+    std::shared_ptr<const nlohmann::json> doc;
+    std::map<std::string, const nlohmann::json*, std::less<>> entries;
 
-    void load() {
+    void load(Assets& assets) {
         read = true;
-        const auto path = dir / "sprites.json";
-        std::ifstream in(path);
-        if (!in) {
-            log::warning("no sprite manifest at " + path.string() + "; only the built-in shapes are available");
-            return;
-        }
-        nlohmann::json doc;
-        try {
-            doc = nlohmann::json::parse(in);
-        } catch (const std::exception& ex) {
-            throw std::runtime_error(path.string() + ": " + ex.what());
-        }
-        if (!doc.contains("sprites") || !doc["sprites"].is_array())
-            throw std::runtime_error(path.string() + ": needs \"sprites\": [...]");
-        for (const auto& e : doc["sprites"])
-            if (e.is_object() && e.contains("name") && e["name"].is_string()) entries[e["name"].get<std::string>()] = e;
+        doc = spriteCatalogue(assets, dir.parent_path());
+        for (const auto& e : (*doc)["sprites"])
+            if (e.is_object() && e.contains("name") && e["name"].is_string()) entries[e["name"].get<std::string>()] = &e;
     }
 };
 
@@ -251,6 +240,23 @@ std::shared_ptr<Sprite> makeImageSprite(std::string name, SDL_Surface* surface, 
     return fromSurface(std::move(name), surface, ppu, pivot);
 }
 
+std::shared_ptr<const nlohmann::json> spriteCatalogue(Assets& assets, const std::filesystem::path& contentDir) {
+    if (!assets.hasLoader("sprite catalogue"))
+        assets.registerLoader("sprite catalogue", [](const std::string& folder) -> std::shared_ptr<const void> {
+            const auto path = std::filesystem::path(folder) / "sprites" / "sprites.json";
+            std::error_code ec;
+            if (!std::filesystem::exists(path, ec)) {
+                log::warning("no sprite manifest at " + path.string() + "; only the built-in shapes are available");
+                return std::make_shared<const nlohmann::json>(nlohmann::json{{"sprites", nlohmann::json::array()}});
+            }
+            auto doc = std::make_shared<nlohmann::json>(readJsonFile(path));
+            if (!doc->is_object() || !doc->contains("sprites") || !(*doc)["sprites"].is_array())
+                throw std::runtime_error(path.string() + ": needs \"sprites\": [...]");
+            return doc;
+        });
+    return std::static_pointer_cast<const nlohmann::json>(assets.get("sprite catalogue", contentDir.string()));
+}
+
 void registerSpriteAssets(World& world) {
     auto manifest = std::make_shared<Manifest>();
     World* w = &world;
@@ -259,11 +265,11 @@ void registerSpriteAssets(World& world) {
         if (!manifest->read || manifest->dir != dir) {
             manifest->entries.clear();
             manifest->dir = dir;
-            manifest->load();
+            manifest->load(w->assets());
         }
         if (auto it = manifest->entries.find(name); it != manifest->entries.end()) {
             try {
-                return fromManifest(it->second, dir);
+                return fromManifest(*it->second, dir);
             } catch (const std::exception& e) {
                 throw std::runtime_error("sprite '" + name + "': " + e.what());
             }

@@ -11,6 +11,8 @@
 #include <mutex>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/field_traits.h"
 #include "engine/core/math.h"
 #include "engine/core/named_enum.h"
@@ -81,6 +83,12 @@ std::shared_ptr<Sprite> makeShapeSprite(std::string name, SpriteShape shape, Col
                                         float radius = 0.25f);
 /// An image sprite from pixels already in memory (converted to ARGB8888; the surface is copied).
 std::shared_ptr<Sprite> makeImageSprite(std::string name, SDL_Surface* surface, float ppu = 64, Vec2 pivot = {0.5f, 0.5f});
+
+/// content/sprites/sprites.json of `contentDir`, parsed once a world and shared
+/// by the sprite and skeleton loaders: {"sprites": [...]}, with none listed (and
+/// a warning) when the file is missing; throws std::runtime_error naming the file
+/// when it cannot be read as a catalogue.
+std::shared_ptr<const nlohmann::json> spriteCatalogue(Assets& assets, const std::filesystem::path& contentDir);
 
 /// Registers the "sprite" asset kind: names from content/sprites/sprites.json,
 /// then the built-in shapes "rect", "roundRect" and "circle" (white, 1 by 1 unit).
