@@ -120,6 +120,8 @@ std::string describe(const std::variant<long long, double, std::string>& value) 
 // Reopening a file that refused to open costs a few file operations: writes
 // try it at most this often; flush() always does.
 constexpr std::chrono::seconds kReopenInterval{1};
+// setFloatSoon() writes reach the disk at most this often (each is a commit).
+constexpr std::chrono::seconds kSoonInterval{1};
 
 }  // namespace
 
@@ -409,7 +411,7 @@ bool KeyValueStore::flush() {
     return true;
 }
 
-bool KeyValueStore::change(std::string_view key, const Value* value) {
+void KeyValueStore::remember(std::string_view key, const Value* value) {
     if (value) {
         auto it = entries_.find(key);
         if (it == entries_.end()) entries_.emplace(std::string(key), *value);
@@ -418,6 +420,10 @@ bool KeyValueStore::change(std::string_view key, const Value* value) {
         entries_.erase(it);
     }
     if (!unsaved_.contains(key)) unsaved_.emplace(key);
+}
+
+bool KeyValueStore::change(std::string_view key, const Value* value) {
+    remember(key, value);
     if (!db_ && !inMemory()) {
         // Closed after a failure: reopening is tried now and then, and at flush().
         const auto now = std::chrono::steady_clock::now();
@@ -425,6 +431,17 @@ bool KeyValueStore::change(std::string_view key, const Value* value) {
         lastReopen_ = now;
     }
     return flush();
+}
+
+bool KeyValueStore::setFloatSoon(std::string_view key, float value) {
+    const auto now = std::chrono::steady_clock::now();
+    if (std::isnan(value) || now - lastSoonWrite_ >= kSoonInterval) {
+        lastSoonWrite_ = now;
+        return setFloat(key, value);  // refused there when not a number
+    }
+    const Value v = static_cast<double>(value);
+    remember(key, &v);
+    return true;
 }
 
 bool KeyValueStore::setInt(std::string_view key, int value) {

@@ -65,6 +65,11 @@ public:
     bool setInt(std::string_view key, int value);
     bool setFloat(std::string_view key, float value);
     bool setString(std::string_view key, std::string_view value);
+    /// As setFloat, for a value rewritten every frame (a countdown): in memory at
+    /// once, on disk with the next write, at flush() or close(), or when a second
+    /// has passed since such a write last reached the disk, so a kill loses at
+    /// most that second of it. True unless the value is refused or a write due now fails.
+    bool setFloatSoon(std::string_view key, float value);
 
     /// `fallback` when the key is absent or holds another type (or an integer
     /// past 32 bits, or a number past a float's range).
@@ -98,6 +103,8 @@ private:
     void closeDatabase();
     void reset();
     bool change(std::string_view key, const Value* value);
+    // The change in memory, marked unsaved.
+    void remember(std::string_view key, const Value* value);
     bool writeUnsaved(std::string& problem);
     bool bindAndRun(std::string_view key, const Value* value, std::string& problem);
     bool runWrite(sqlite3_stmt* statement, std::string& problem);
@@ -123,6 +130,7 @@ private:
     bool wipeUnsaved_ = false;
     bool failing_ = false;  // the last attempt to write failed (logged once)
     std::chrono::steady_clock::time_point lastReopen_{};
+    std::chrono::steady_clock::time_point lastSoonWrite_{};
     mutable std::set<std::string, std::less<>> warned_;
 };
 

@@ -14,6 +14,9 @@ TRAPLINE_REGISTER(AdsController) { t.base<PacingCountdown>(); }
 float AdsController::TimeRange() { return eng::KeyValueStore::current().getFloat("Applovin_TimeRange", 30); }
 void AdsController::TimeRange(float value) { eng::KeyValueStore::current().setFloat("Applovin_TimeRange", value); }
 
+// Rewritten every frame while counting: on disk within a second, not at every frame.
+void AdsController::setInterval(float seconds) { eng::KeyValueStore::current().setFloatSoon("Applovin_TimeRange", seconds); }
+
 float AdsController::firstInterval() const { return VelkoBridge::TimeShowAdsSpam(); }
 
 void AdsController::onDemandAdEnded() {

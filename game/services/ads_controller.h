@@ -18,7 +18,7 @@ public:
 
 protected:
     float interval() const override { return TimeRange(); }
-    void setInterval(float seconds) override { TimeRange(seconds); }
+    void setInterval(float seconds) override;
     float firstInterval() const override;
     void onDemandAdEnded() override;
 };

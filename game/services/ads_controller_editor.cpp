@@ -18,6 +18,9 @@ void AdsControllerEditor::TimeRangeEditor(float value) {
     eng::KeyValueStore::current().setFloat("Applovin_TimeRangeEditor", value);
 }
 
+// Rewritten every frame while counting: on disk within a second, not at every frame.
+void AdsControllerEditor::setInterval(float seconds) { eng::KeyValueStore::current().setFloatSoon("Applovin_TimeRangeEditor", seconds); }
+
 float AdsControllerEditor::firstInterval() const { return VelkoBridge::TimeShowAdsSpamEditor(); }
 
 // Only the time scale: the on-demand ad of this controller leaves counting as it was.

@@ -18,7 +18,7 @@ public:
 
 protected:
     float interval() const override { return TimeRangeEditor(); }
-    void setInterval(float seconds) override { TimeRangeEditor(seconds); }
+    void setInterval(float seconds) override;
     float firstInterval() const override;
     void onDemandAdEnded() override;
 };

@@ -42,7 +42,7 @@ void PacingCountdown::start() {
 
 void PacingCountdown::update() {
     if (!countTime) return;
-    // Stored every frame, so the time left survives a restart.
+    // Stored every frame (on disk within a second), so the time left survives a restart.
     setInterval(interval() - PlayClock::delta(world()));
     if (interval() > 0) return;
     ResetCountTime();

@@ -108,6 +108,43 @@ TEST_F(KeyValueStoreTest, ValuesRoundTripAndSurviveReopen) {
     EXPECT_FALSE(fs::exists(dir_.path() / "store.db.corrupt-1"));
 }
 
+// A value rewritten every frame costs a commit at most once a second: the
+// first write goes out, the ones right after it go with the next ordinary
+// write, or at flush() (the app going to the background) or close().
+TEST_F(KeyValueStoreTest, FrequentWritesReachTheFileWithinASecondOrWithTheNextWrite) {
+    const auto file = dir_.path() / "store.db";
+    auto onDisk = [&](const char* key) {
+        sqlite3* db = nullptr;
+        double v = -1;
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+            sqlite3_prepare_v2(db, "SELECT value FROM entries WHERE key = ?1", -1, &st, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(st, 1, key, -1, SQLITE_STATIC);
+            if (sqlite3_step(st) == SQLITE_ROW) v = sqlite3_column_double(st, 0);
+        }
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        return v;
+    };
+    KeyValueStore store;
+    ASSERT_TRUE(store.open(dir_.path()));
+    EXPECT_TRUE(store.setFloatSoon("Applovin_TimeRange", 30));
+    EXPECT_EQ(onDisk("Applovin_TimeRange"), 30);
+    for (int frame = 1; frame <= 9; ++frame) EXPECT_TRUE(store.setFloatSoon("Applovin_TimeRange", 30 - frame * 0.1f));
+    EXPECT_FLOAT_EQ(store.getFloat("Applovin_TimeRange"), 30 - 0.9f);  // read back at once
+    EXPECT_EQ(onDisk("Applovin_TimeRange"), 30);
+    EXPECT_EQ(store.unsavedCount(), 1u);
+    ASSERT_TRUE(store.setInt("Coin", 3));  // an ordinary write takes it along
+    EXPECT_FLOAT_EQ(static_cast<float>(onDisk("Applovin_TimeRange")), 30 - 0.9f);
+    EXPECT_TRUE(store.setFloatSoon("Applovin_TimeRange", 28.5f));
+    EXPECT_TRUE(store.flush());
+    EXPECT_EQ(onDisk("Applovin_TimeRange"), 28.5f);
+    EXPECT_TRUE(store.setFloatSoon("Applovin_TimeRange", 27.5f));
+    store.close();
+    EXPECT_EQ(onDisk("Applovin_TimeRange"), 27.5f);
+    EXPECT_FALSE(store.setFloatSoon("Applovin_TimeRange", std::nanf("")));
+}
+
 TEST_F(KeyValueStoreTest, AbsentKeysGiveTheDefault) {
     KeyValueStore store;
     ASSERT_TRUE(store.open(dir_.path()));
