@@ -13,6 +13,59 @@ namespace eng {
 
 namespace {
 
+// SDL_ttf and the shaping library it links are loaded when the first text is
+// laid out: a run that draws no text (headless, a level's first frame) never
+// maps them.
+struct TtfApi {
+    decltype(&TTF_Init) init;
+    decltype(&TTF_WasInit) wasInit;
+    decltype(&TTF_Quit) quit;
+    decltype(&TTF_OpenFontIndex) openFontIndex;
+    decltype(&TTF_CloseFont) closeFont;
+    decltype(&TTF_SetFontHinting) setFontHinting;
+    decltype(&TTF_GlyphIsProvided32) glyphIsProvided32;
+    decltype(&TTF_SizeUTF8) sizeUtf8;
+    decltype(&TTF_FontAscent) fontAscent;
+    decltype(&TTF_FontDescent) fontDescent;
+    decltype(&TTF_FontLineSkip) fontLineSkip;
+    decltype(&TTF_RenderUTF8_Blended) renderUtf8Blended;
+};
+
+template <class F>
+bool bind(void* lib, const char* name, F& fn) {
+    fn = reinterpret_cast<F>(SDL_LoadFunction(lib, name));
+    return fn != nullptr;
+}
+
+// Null (after a log line) when the library is not there.
+const TtfApi* ttfApi() {
+    static const TtfApi* api = []() -> const TtfApi* {
+        void* lib = nullptr;
+        for (const char* name : {"libSDL2_ttf-2.0.so.0", TRAPLINE_TTF_LIBRARY, "libSDL2_ttf-2.0.0.dylib", "SDL2_ttf.dll"})
+            if (*name && (lib = SDL_LoadObject(name))) break;
+        if (!lib) {
+            log::error(std::string("cannot load the font renderer (") + SDL_GetError() + "): no text is drawn");
+            return nullptr;
+        }
+        static TtfApi a;
+        const bool all = bind(lib, "TTF_Init", a.init) && bind(lib, "TTF_WasInit", a.wasInit) &&
+                         bind(lib, "TTF_Quit", a.quit) && bind(lib, "TTF_OpenFontIndex", a.openFontIndex) &&
+                         bind(lib, "TTF_CloseFont", a.closeFont) && bind(lib, "TTF_SetFontHinting", a.setFontHinting) &&
+                         bind(lib, "TTF_GlyphIsProvided32", a.glyphIsProvided32) && bind(lib, "TTF_SizeUTF8", a.sizeUtf8) &&
+                         bind(lib, "TTF_FontAscent", a.fontAscent) && bind(lib, "TTF_FontDescent", a.fontDescent) &&
+                         bind(lib, "TTF_FontLineSkip", a.fontLineSkip) &&
+                         bind(lib, "TTF_RenderUTF8_Blended", a.renderUtf8Blended);
+        if (!all) {
+            log::error(std::string("the font renderer lacks a function (") + SDL_GetError() + "): no text is drawn");
+            return nullptr;
+        }
+        return &a;
+    }();
+    return api;
+}
+
+const TtfApi& ttf() { return *ttfApi(); }
+
 bool isSpace(char32_t c) { return c == U' ' || c == U'\t'; }
 // Chinese, Japanese and Korean text breaks between any two characters.
 bool breaksAnywhere(char32_t c) { return c >= 0x2E80 && c < 0xFFEF; }
@@ -103,30 +156,31 @@ FontSet::FontSet(const std::filesystem::path& fontsJson) {
     for (auto& f : all)
         if (!f.path.empty()) faces_.push_back(f);
     for (auto& f : faces_) names_.push_back(f.name);
-    if (!faces_.empty()) {
-        if (!TTF_WasInit() && TTF_Init() != 0) {
-            log::error(std::string("cannot start the font renderer: ") + TTF_GetError());
-            faces_.clear();
-            names_.clear();
-            return;
-        }
-        ttf_ = true;
-    }
 }
 
 FontSet::~FontSet() {
     for (auto& [key, f] : open_)
-        if (f) TTF_CloseFont(f);
-    if (ttf_) TTF_Quit();  // reference counted by SDL_ttf
+        if (f) ttf().closeFont(f);
+    if (ttf_ == Ttf::Ready) ttf().quit();  // reference counted by SDL_ttf
 }
 
 TTF_Font* FontSet::font(int face, int px) {
     auto key = std::make_pair(face, px);
     if (auto it = open_.find(key); it != open_.end()) return it->second;
+    if (ttf_ == Ttf::Unloaded) {
+        ttf_ = Ttf::Failed;  // said once; no text is drawn
+        if (ttfApi()) {
+            if (!ttf().wasInit() && ttf().init() != 0)
+                log::error(std::string("cannot start the font renderer: ") + SDL_GetError());
+            else
+                ttf_ = Ttf::Ready;
+        }
+    }
+    if (ttf_ != Ttf::Ready) return nullptr;
     const Face& f = faces_[static_cast<size_t>(face)];
-    TTF_Font* font = TTF_OpenFontIndex(f.path.c_str(), px, f.index);
-    if (!font) log::error("cannot open font " + f.path + ": " + TTF_GetError());
-    else TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+    TTF_Font* font = ttf().openFontIndex(f.path.c_str(), px, f.index);
+    if (!font) log::error("cannot open font " + f.path + ": " + SDL_GetError());
+    else ttf().setFontHinting(font, TTF_HINTING_LIGHT);
     open_[key] = font;
     return font;
 }
@@ -147,7 +201,7 @@ int FontSet::faceFor(char32_t cp, std::string_view primary) {
     for (int i = 0; i < n; ++i) {
         const int f = order(primary, i);
         TTF_Font* font = this->font(f, 16);
-        if (font && TTF_GlyphIsProvided32(font, static_cast<Uint32>(cp))) return f;
+        if (font && ttf().glyphIsProvided32(font, static_cast<Uint32>(cp))) return f;
     }
     return -1;
 }
@@ -161,7 +215,7 @@ FontSet::Layout FontSet::layout(const TextRequest& r) {
 
     auto measure = [&](int face, const std::string& s) {
         int w = 0, h = 0;
-        if (TTF_Font* f = font(face, px); f && !s.empty()) TTF_SizeUTF8(f, s.c_str(), &w, &h);
+        if (TTF_Font* f = font(face, px); f && !s.empty()) ttf().sizeUtf8(f, s.c_str(), &w, &h);
         return w;
     };
     // Pieces that do not break: a word, a single space, or one Chinese character.
@@ -207,9 +261,9 @@ FontSet::Layout FontSet::layout(const TextRequest& r) {
     for (size_t f = 0; f < faces_.size(); ++f) {
         if (!facesUsed[f] && static_cast<int>(f) != primary) continue;
         if (TTF_Font* font = this->font(static_cast<int>(f), px)) {
-            ascent = std::max(ascent, TTF_FontAscent(font));
-            descent = std::max(descent, -TTF_FontDescent(font));
-            if (static_cast<int>(f) == primary) skip = TTF_FontLineSkip(font);
+            ascent = std::max(ascent, ttf().fontAscent(font));
+            descent = std::max(descent, -ttf().fontDescent(font));
+            if (static_cast<int>(f) == primary) skip = ttf().fontLineSkip(font);
         }
     }
     out.ascent = ascent;
@@ -279,9 +333,9 @@ SDL_Surface* FontSet::render(const TextRequest& r) {
                 x += run.width;
                 continue;
             }
-            SDL_Surface* glyphs = TTF_RenderUTF8_Blended(f, run.utf8.c_str(), fg);
+            SDL_Surface* glyphs = ttf().renderUtf8Blended(f, run.utf8.c_str(), fg);
             if (glyphs) {
-                SDL_Rect at{x, y + l.ascent - TTF_FontAscent(f), glyphs->w, glyphs->h};
+                SDL_Rect at{x, y + l.ascent - ttf().fontAscent(f), glyphs->w, glyphs->h};
                 // Runs sit side by side: copy their pixels rather than blend them over the clear colour.
                 SDL_SetSurfaceBlendMode(glyphs, SDL_BLENDMODE_NONE);
                 SDL_BlitSurface(glyphs, nullptr, out, &at);

@@ -73,7 +73,8 @@ private:
     std::vector<Face> faces_;
     std::vector<std::string> names_;
     std::map<std::pair<int, int>, TTF_Font*> open_;
-    bool ttf_ = false;
+    // SDL_ttf is loaded and started by the first face opened.
+    enum class Ttf { Unloaded, Ready, Failed } ttf_ = Ttf::Unloaded;
 };
 
 /// Decodes UTF-8 (invalid bytes become U+FFFD).
