@@ -157,6 +157,38 @@ std::unique_ptr<GameObject> World::cloneDetached(const GameObject& original, boo
     return root;
 }
 
+void World::fillFrom(GameObject& into, std::unique_ptr<GameObject> built) {
+    if (built->inScene_) throw std::logic_error("fillFrom needs a detached object");
+    RefRemap remap;
+    remap.map[built.get()] = &into;
+    retarget(*built, remap);
+    into.tag = built->tag;
+    into.layer = built->layer;
+    Transform& t = into.transform_;
+    const Transform& b = built->transform_;
+    t.localPos_ = b.localPos_;
+    t.localRot_ = b.localRot_;
+    t.localCos_ = b.localCos_;
+    t.localSin_ = b.localSin_;
+    t.localScale_ = b.localScale_;
+    t.markDirty();
+    // Children are in place (not yet active) before the components wake, as in
+    // a tree that was whole; whoever is activating `into` activates them next.
+    for (auto& child : built->transform_.children_) {
+        child->transform_.parent_ = &into;
+        setSceneFlags(*child, into.inScene_, into.template_);
+        child->transform_.markDirty();
+        t.children_.push_back(std::move(child));
+    }
+    built->transform_.children_.clear();
+    auto components = std::move(built->components_);
+    built->components_.clear();
+    for (auto& c : components) into.attach(std::move(c));
+    if (!into.activeInHierarchy_) return;
+    for (auto& child : t.children_)
+        if (child->activeSelf_ && !child->activeInHierarchy_) activateTree(*child);
+}
+
 GameObject* World::instantiate(const Prefab& prefab, Transform* parent) { return instantiate(prefab.root(), parent); }
 
 GameObject* World::instantiate(const Prefab& prefab, Vec3 position, float rotation, Transform* parent) {

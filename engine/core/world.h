@@ -73,6 +73,10 @@ public:
     void adoptDetached(Transform& parent, std::unique_ptr<GameObject> child);
     /// A copy of `original` kept outside the scene (for building templates and scenes).
     std::unique_ptr<GameObject> cloneDetached(const GameObject& original, bool asTemplate);
+    /// Gives `into` (an object of the scene) the place, components and children
+    /// of the detached `built`, which goes; what referred to `built` refers to
+    /// `into`. Components come before children, as they would have been created.
+    void fillFrom(GameObject& into, std::unique_ptr<GameObject> built);
     /// Takes effect at the end of the frame.
     void destroy(GameObject* object);
     /// Destroys after `seconds` of game time; deactivation does not cancel it.

@@ -5,6 +5,7 @@
 #include "engine/core/layers.h"
 #include "engine/core/prefab.h"
 #include "engine/core/type_registry.h"
+#include "engine/data/deferred_build.h"
 #include "engine/data/loader.h"
 
 namespace eng {
@@ -16,7 +17,7 @@ namespace {
 const std::set<std::string>& objectKeys() {
     static const std::set<std::string> keys = {"name",     "tag",        "layer",    "active",    "position",
                                                "rotation", "scale",      "persistent", "components", "children",
-                                               "template", "set",        "comment"};
+                                               "template", "set",        "comment",  "buildOnShow"};
     return keys;
 }
 
@@ -65,7 +66,7 @@ void BuildState::buildRoot(const json& obj) {
     int same = 0;
     for (auto& r : roots_)
         if (r->name == name) ++same;
-    std::string path = childPath("", name.empty() ? templateOf(obj) : name, same);
+    std::string path = scenePath_.empty() ? childPath("", name.empty() ? templateOf(obj) : name, same) : scenePath_;
     roots_.push_back(buildObject(obj, path, nullptr));
 }
 
@@ -75,7 +76,26 @@ std::unique_ptr<GameObject> BuildState::buildObject(const json& obj, const std::
         if (!objectKeys().count(key))
             fail(path, "unknown key '" + key +
                            "' (name, tag, layer, active, position, rotation, scale, persistent, components, "
-                           "children, template, set)");
+                           "children, template, set, buildOnShow)");
+    if (obj.contains("buildOnShow") && path != scenePath_) {
+        const json& flag = obj["buildOnShow"];
+        if (!flag.is_boolean()) fail(path, "'buildOnShow' must be true or false");
+        if (flag.get<bool>()) {
+            if (asTemplate_) fail(path, "'buildOnShow' is for objects of a scene, not of a template");
+            // Only what others may ask of it before it is shown: its name and active flag.
+            auto o = world_.createDetached(nameOf(obj).empty() ? templateOf(obj) : nameOf(obj), false);
+            if (obj.contains("active")) {
+                if (!obj["active"].is_boolean()) fail(path, "'active' must be true or false");
+                o->setActive(obj["active"].get<bool>());
+            }
+            auto* later = static_cast<DeferredBuild*>(o->addComponent(DeferredBuild::staticType()));
+            later->source = obj;
+            later->source.erase("buildOnShow");
+            later->file = file_;
+            later->path = path;
+            return o;
+        }
+    }
     std::unique_ptr<GameObject> o;
     const bool isCopy = obj.contains("template");
     if (isCopy) {
@@ -234,6 +254,17 @@ void BuildState::assignFields() {
 }
 
 GameObject* BuildState::resolveObject(const std::string& path) {
+    if (!scenePath_.empty()) {
+        // Its own subtree by its scene path; the rest of the scene is built already.
+        if (!roots_.empty() && (path == scenePath_ || path.rfind(scenePath_ + "/", 0) == 0)) {
+            Transform* t = path == scenePath_ ? &roots_.front()->transform()
+                                              : roots_.front()->transform().find(path.substr(scenePath_.size() + 1));
+            if (t) return &t->gameObject();
+        } else if (GameObject* o = world_.findByPath(path)) {
+            return o;
+        }
+        throw FieldError("no object at path '" + path + "' in the scene");
+    }
     Transform* t = findInList(roots_, path);
     if (!t) throw FieldError("no object at path '" + path + "' in this file");
     return &t->gameObject();

@@ -24,6 +24,9 @@ public:
 
     /// Pass 1 for one top-level object.
     void buildRoot(const nlohmann::json& obj);
+    /// Builds the next root as the scene object at `scenePath` (an object built
+    /// when first shown): paths under it name the new tree, other paths the world.
+    void placeAt(std::string scenePath) { scenePath_ = std::move(scenePath); }
     /// Pass 2: every recorded field; throws LoadError.
     void assignFields();
     std::vector<std::unique_ptr<GameObject>> takeRoots() { return std::move(roots_); }
@@ -55,6 +58,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<PendingField> pending_;
     GameObject* current_ = nullptr;
+    std::string scenePath_;
     size_t objects_ = 0;
 };
 

@@ -259,6 +259,53 @@ TEST(Loader, AnUnknownLayerPointsAtTheFileThatNamesTheLayers) {
     eng::layers::reset();
 }
 
+TEST(Loader, AnObjectBuiltOnShowIsBuiltWhenFirstShownAsIfItHadBeenLoaded) {
+    Fixture f;
+    f.content.write("templates/Bullet.json", kBullet);
+    f.content.write("scenes/Test.json", R"({"objects": [
+      {"name": "Menu", "components": [{"type": "Probe", "target": "Menu/Shop"}], "children": [
+        {"template": "Bullet", "name": "Shop", "active": false, "buildOnShow": true, "position": [2, 0],
+         "set": {"Probe": {"count": 9, "target": "Menu/Shop", "onHit": [{"target": "Menu", "method": "Hit"}]},
+                 "Tip:Probe": {"label": "moved"}}},
+        {"template": "Missing", "name": "Broken", "active": false, "buildOnShow": true}]}
+    ]})");
+    f.world.replaceScene("Test", f.loader.loadScene("Test"));
+    eng::GameObject* shop = f.world.findByPath("Menu/Shop");
+    auto* menu = f.world.findByPath("Menu")->getComponent<Probe>();
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(menu->target.get(), shop);
+    EXPECT_EQ(shop->getComponent<Probe>(), nullptr) << "nothing of it is built before it is shown";
+    EXPECT_EQ(shop->transform().childCount(), 0);
+
+    shop->setActive(true);
+    f.world.runFrame(1.0 / 60);
+    EXPECT_EQ(menu->target.get(), shop) << "what named the object still does";
+    auto* probe = shop->getComponent<Probe>();
+    ASSERT_NE(probe, nullptr);
+    EXPECT_TRUE(probe->enabled());
+    EXPECT_EQ(probe->count, 9);
+    EXPECT_EQ(probe->target.get(), shop) << "its own path names the object that was there";
+    eng::GameObject* tip = f.world.findByPath("Menu/Shop/Tip");
+    ASSERT_NE(tip, nullptr);
+    EXPECT_TRUE(tip->activeInHierarchy());
+    EXPECT_EQ(tip->getComponent<Probe>()->label, "moved");
+    EXPECT_EQ(probe->buddy.get(), tip->getComponent<Probe>()) << "references inside the copy name the copy";
+    EXPECT_FLOAT_EQ(tip->transform().position().x, 2.5f);
+    probe->onHit[0].invoke();
+    EXPECT_EQ(menu->hits, 1) << "a call bound to the rest of the scene";
+    shop->setActive(false);
+    shop->setActive(true);
+    EXPECT_EQ(shop->transform().childCount(), 1) << "built once";
+
+    // A broken one loads with the scene and fails when shown, saying where.
+    try {
+        f.world.findByPath("Menu/Broken")->setActive(true);
+        ADD_FAILURE() << "a missing template was built";
+    } catch (const eng::LoadError& e) {
+        EXPECT_NE(std::string(e.what()).find("Test.json: object 'Menu/Broken'"), std::string::npos) << e.what();
+    }
+}
+
 TEST(Loader, TemplateThatContainsItselfIsAnError) {
     Fixture f;
     f.content.write("templates/Loop.json", R"({"name": "Loop", "children": [{"template": "Loop"}]})");

@@ -9,6 +9,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/tween.h"
+#include "engine/data/deferred_build.h"
 #include "engine/input/input_script.h"
 #include "engine/ui/button.h"
 #include "game/levelselect/group_level.h"
@@ -346,6 +347,8 @@ TEST(LevelScreen, KeyShopVideoAddsOneKeyAndTheSkinFrameHidesWhileTheShopIsOpen) 
     PanelSelectLevel& s = g.open();
     g.seconds(2);  // the rewarded video loads
     ASSERT_TRUE(s.PanelShopSkins);
+    // The skin shop is built when first shown; built now, its frame can be watched.
+    s.PanelShopSkins->getComponent<eng::DeferredBuild>()->build();
     eng::GameObject* frame = s.PanelShopSkins->getComponent<ShopSkins>()->KhungShowAnim.get();
     ASSERT_NE(frame, nullptr);
 
