@@ -1,6 +1,7 @@
 #include "engine/data/build_state.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "engine/core/layers.h"
 #include "engine/core/prefab.h"
@@ -102,7 +103,7 @@ std::unique_ptr<GameObject> BuildState::buildObject(const json& obj, const std::
         if (!obj["template"].is_string()) fail(path, "'template' must be a template name");
         std::shared_ptr<Prefab> t;
         try {
-            t = resolveTemplate(obj["template"].get<std::string>());
+            t = templateForCopy(obj["template"].get<std::string>());
         } catch (const FieldError& e) {
             fail(path, e.what());
         }
@@ -271,6 +272,21 @@ GameObject* BuildState::resolveObject(const std::string& path) {
 }
 
 std::shared_ptr<Prefab> BuildState::resolveTemplate(const std::string& name) {
+    // A template a field names is read when first used: a scene names many (every
+    // skin, enemy and item) of which a run uses few. One that is missing fails now.
+    std::error_code ec;
+    if (!name.empty() && name.find("..") == std::string::npos && name.front() != '/' &&
+        std::filesystem::is_regular_file(loader_.templatePath(name), ec)) {
+        World* w = &world_;
+        return std::make_shared<Prefab>(name, [w, name] {
+            Loader loader(*w);
+            return w->cloneDetached(loader.loadTemplate(name)->root(), true);
+        });
+    }
+    return templateForCopy(name);
+}
+
+std::shared_ptr<Prefab> BuildState::templateForCopy(const std::string& name) {
     try {
         return loader_.loadTemplate(name);
     } catch (const LoadError& e) {

@@ -49,6 +49,7 @@ private:
     std::unique_ptr<GameObject> buildObject(const nlohmann::json& obj, const std::string& path, Transform* parent);
     void readObjectKeys(GameObject& o, const nlohmann::json& obj, const std::string& path, bool isCopy);
     void addComponents(GameObject& o, const nlohmann::json& list, const std::string& path);
+    std::shared_ptr<Prefab> templateForCopy(const std::string& name);
     void recordFields(Component& c, const nlohmann::json& fields, const std::string& path, bool skipMeta);
 
     World& world_;
