@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "benchmarks/game_scene.h"
+#include "benchmarks/level_scene.h"
 #include "game/core/control.h"
 #include "game/core/gameplay_control.h"
 #include "game/core/player_control.h"
@@ -54,20 +54,13 @@ nlohmann::json crowdedLevel() {
     return level;
 }
 
-struct CrowdedScene : bench::GameScene {
+struct CrowdedScene : bench::LevelScene {
     std::shared_ptr<eng::Prefab> level;
     CrowdedScene() {
         level_file::install(world);
         level = level_file::buildLevel(world, crowdedLevel(), "Level1", "crowded");
-        frames(5);
         gameplay().PrefabsMap = {level};
-        enter();
-    }
-    GameplayControl& gameplay() { return *GameplayControl::_instance; }
-    void enter() {
-        gameplay().CurrentIDLevel = 1;
-        gameplay().SelectLevel(1);
-        frames(1);
+        enter(1);
     }
 };
 
@@ -111,28 +104,13 @@ BENCHMARK(CrowdedLevelLoad)->Unit(benchmark::kMicrosecond);
 void CrowdedLevelFrame(benchmark::State& state) {
     CrowdedScene game;
     const size_t blocks = game.world.findAll<SpecialGround>().size();
-    game.input->queueKey(eng::Key::Right, true);
-    int frame = 0, runs = 0, hits = 0;
+    int runs = 0, hits = 0;
     float reached = 0;
-    for (auto _ : state) {
-        game.frames(1);
-        if (++frame % 240 == 0) {
-            state.PauseTiming();
-            hits += blocksHit(game.world, blocks);
-            reached += Control::CurrentPlayer ? Control::CurrentPlayer->transform().position().x : 0;
-            ++runs;
-            game.gameplay().Replay();
-            // The key is still down: a fresh press for the fresh player.
-            game.input->queueKey(eng::Key::Right, false);
-            game.frames(1);
-            game.input->queueKey(eng::Key::Right, true);
-            state.ResumeTiming();
-        } else if (frame % 40 == 0) {
-            game.input->queueKey(eng::Key::Up, true);
-        } else if (frame % 40 == 1) {
-            game.input->queueKey(eng::Key::Up, false);
-        }
-    }
+    bench::runAndJump(state, game, [&] {
+        hits += blocksHit(game.world, blocks);
+        reached += Control::CurrentPlayer ? Control::CurrentPlayer->transform().position().x : 0;
+        ++runs;
+    });
     countPieces(state, game.world);
     // What a four-second run does: blocks hit and the x it reaches.
     if (runs > 0) {

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "benchmarks/game_scene.h"
+#include "benchmarks/level_scene.h"
 #include "engine/data/loader.h"
 #include "game/core/gameplay_control.h"
 #include "game/core/level_file.h"
@@ -13,21 +13,7 @@
 
 namespace {
 
-// The game scene, a few frames in, with a level entered as the level screen does.
-struct Scene : bench::GameScene {
-    Scene() { frames(5); }
-    GameplayControl& gameplay() { return *GameplayControl::_instance; }
-    void enter(int level) {
-        gameplay().CurrentIDLevel = level;
-        gameplay().SelectLevel(level);
-        frames(1);
-    }
-    /// Puts `prefab` in the game's level list after the shipped ones and enters it.
-    void enter(std::shared_ptr<eng::Prefab> prefab) {
-        gameplay().PrefabsMap.push_back(std::move(prefab));
-        enter(static_cast<int>(gameplay().PrefabsMap.size()));
-    }
-};
+using Scene = bench::LevelScene;
 
 // A long hall between flip walls; the player paces a shelf above it, out of
 // the enemies' reach, so nothing ends the attempt.
@@ -89,22 +75,7 @@ BENCHMARK(HundredWalkingEnemies)->Unit(benchmark::kMicrosecond);
 void BossFightFrame(benchmark::State& state) {
     Scene game;
     game.enter(60);
-    game.input->queueKey(eng::Key::Right, true);
-    int frame = 0;
-    for (auto _ : state) {
-        game.frames(1);
-        if (++frame % 240 == 0) {
-            state.PauseTiming();
-            game.gameplay().Replay();
-            game.frames(1);
-            game.input->queueKey(eng::Key::Right, true);
-            state.ResumeTiming();
-        } else if (frame % 40 == 0) {
-            game.input->queueKey(eng::Key::Up, true);
-        } else if (frame % 40 == 1) {
-            game.input->queueKey(eng::Key::Up, false);
-        }
-    }
+    bench::runAndJump(state, game);
 }
 BENCHMARK(BossFightFrame)->Unit(benchmark::kMicrosecond);
 

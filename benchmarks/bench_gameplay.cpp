@@ -10,7 +10,7 @@
 
 #include "app/options.h"
 #include "app/runner.h"
-#include "benchmarks/game_scene.h"
+#include "benchmarks/level_scene.h"
 #include "engine/input/input_script.h"
 #include "game/core/gameplay_control.h"
 
@@ -18,16 +18,7 @@ namespace {
 
 using bench::tempDir;
 
-// The game scene, a few frames in, with levels entered as the level screen does.
-struct GameScene : bench::GameScene {
-    GameScene() { frames(5); }
-    GameplayControl& gameplay() { return *GameplayControl::_instance; }
-    void enter(int level) {
-        gameplay().CurrentIDLevel = level;
-        gameplay().SelectLevel(level);
-        frames(1);
-    }
-};
+using GameScene = bench::LevelScene;
 
 // SelectLevel replacing a running level: the old one goes at the end of the
 // frame, so the frame that follows is timed too (SelectLevelAndFrame).
@@ -62,22 +53,7 @@ void LevelFrame(benchmark::State& state) {
     GameScene game;
     const int level = static_cast<int>(state.range(0));
     game.enter(level);
-    game.input->queueKey(eng::Key::Right, true);
-    int frame = 0;
-    for (auto _ : state) {
-        game.frames(1);
-        if (++frame % 240 == 0) {
-            state.PauseTiming();
-            game.gameplay().Replay();
-            game.frames(1);
-            game.input->queueKey(eng::Key::Right, true);
-            state.ResumeTiming();
-        } else if (frame % 40 == 0) {
-            game.input->queueKey(eng::Key::Up, true);
-        } else if (frame % 40 == 1) {
-            game.input->queueKey(eng::Key::Up, false);
-        }
-    }
+    bench::runAndJump(state, game);
 }
 BENCHMARK(LevelFrame)->DenseRange(1, 8)->Unit(benchmark::kMicrosecond);
 
