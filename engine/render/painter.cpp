@@ -124,7 +124,7 @@ void Painter::begin(Color clear) {
         const uint32_t value = SDL_MapRGB(target_->format, byte(clear.r), byte(clear.g), byte(clear.b));
         for (int y = 0; y < target_->h; ++y) {
             auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target_->pixels) + static_cast<size_t>(y) * target_->pitch);
-            std::fill(row, row + target_->w, value);
+            pixel_rows::fill(row, static_cast<size_t>(target_->w), value);
         }
     } else {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -562,7 +562,7 @@ void Painter::fillRect(PixelRect r, Color color) {
         const uint32_t value = SDL_MapRGB(target_->format, byte(color.r), byte(color.g), byte(color.b));
         for (int y = out.y; y < out.y + out.h; ++y) {
             auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target_->pixels) + static_cast<size_t>(y) * target_->pitch);
-            if (opaque) std::fill(row + out.x, row + out.x + out.w, value);
+            if (opaque) pixel_rows::fill(row + out.x, static_cast<size_t>(out.w), value);
             else pixel_rows::blendFill(row + out.x, static_cast<size_t>(out.w), byte(color.r), byte(color.g), byte(color.b), byte(color.a));
         }
         return;

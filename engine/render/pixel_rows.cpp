@@ -58,6 +58,20 @@ inline uint32_t blendPixel(uint32_t d, uint32_t s) {
 
 }  // namespace
 
+void fill(uint32_t* row, size_t n, uint32_t value) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    // Plain stores, not streaming ones: the picture stays in the cache for the blends after.
+    const __m128i v = _mm_set1_epi32(static_cast<int>(value));
+    for (; i + 8 <= n; i += 8) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), v);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i + 4), v);
+    }
+    for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), v);
+#endif
+    for (; i < n; ++i) row[i] = value;
+}
+
 void blendPixels(uint32_t* row, const uint32_t* src, size_t n) {
     size_t i = 0;
 #if defined(__SSE2__)
@@ -80,6 +94,17 @@ void blendPixels(uint32_t* row, const uint32_t* src, size_t n) {
         __m128i out = _mm_or_si128(_mm_and_si128(full, s), _mm_andnot_si128(full, blended));
         out = _mm_or_si128(_mm_and_si128(none, d), _mm_andnot_si128(none, out));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), out);
+    }
+    if (n - i > 1) {
+        // The last two or three through the same four-pixel step, on copies
+        // (a clear source pixel keeps its copy): most runs are short soft
+        // edges, and one pixel at a time cost more than all the rest.
+        uint32_t s4[4] = {0, 0, 0, 0}, d4[4] = {0, 0, 0, 0};
+        const size_t left = n - i;
+        for (size_t k = 0; k < left; ++k) s4[k] = src[i + k], d4[k] = row[i + k];
+        blendPixels(d4, s4, 4);
+        for (size_t k = 0; k < left; ++k) row[i + k] = d4[k];
+        return;
     }
 #endif
     for (; i < n; ++i) {

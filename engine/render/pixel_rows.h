@@ -11,6 +11,9 @@ namespace eng::pixel_rows {
 /// (integer divisions), and the unused top byte 0.
 void blendFill(uint32_t* row, size_t n, uint8_t r, uint8_t g, uint8_t b, uint8_t a);
 
+/// `value` in every pixel of the row.
+void fill(uint32_t* row, size_t n, uint32_t value);
+
 /// SDL's blit of ARGB8888 pixels with their own alpha onto the row: alpha 0
 /// leaves a pixel, 255 copies it, and between, each byte becomes
 /// (s*a >> 8) + (d*(255-a) >> 8) (the top byte with 255 for a).

@@ -21,11 +21,17 @@ SpanPicture::SpanPicture(SDL_Surface* surface) : surface_(surface) {
             const uint32_t a = px[x] >> 24;
             return a == 0 ? Clear : a == 255 ? Opaque : Blend;
         };
+        // A short clear or opaque stretch between blended ones is blended with
+        // them: the blend keeps such pixels as they are, and one longer run
+        // costs less than several short ones.
+        const size_t first = runs_.size();
         for (int x = 0; x < surface->w;) {
-            const uint32_t k = kind(x);
+            uint32_t k = kind(x);
             int end = x + 1;
             while (end < surface->w && kind(end) == k) ++end;
-            runs_.push_back(static_cast<uint32_t>(end - x) << 2 | k);
+            if (alpha && end - x < kShortRun) k = Blend;  // only a picture with alpha can be blended
+            if (runs_.size() > first && (runs_.back() & 3) == k && k == Blend) runs_.back() += static_cast<uint32_t>(end - x) << 2;
+            else runs_.push_back(static_cast<uint32_t>(end - x) << 2 | k);
             x = end;
         }
     }

@@ -27,6 +27,7 @@ public:
 
 private:
     enum Kind : uint32_t { Clear, Opaque, Blend };
+    static constexpr int kShortRun = 8;  // clear or opaque stretches shorter than this are blended
     SDL_Surface* surface_;
     std::vector<uint32_t> runs_;      // length << 2 | kind
     std::vector<uint32_t> rowStart_;  // each row's first run, then one past the last

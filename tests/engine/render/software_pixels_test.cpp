@@ -94,6 +94,20 @@ std::shared_ptr<eng::Sprite> opaquePicture() {
     return sprite;
 }
 
+// Columns of short clear, opaque and half-clear stretches side by side: the
+// stretches a soft edge or a grille leaves between its blended pixels.
+std::shared_ptr<eng::Sprite> stripedPicture() {
+    const uint32_t alphas[] = {0, 0, 90, 255, 255, 255, 200, 0, 0, 0, 255, 30, 255, 255, 255, 255, 255, 255, 255, 255, 120, 0};
+    constexpr int W = sizeof alphas / sizeof alphas[0], H = 9;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            static_cast<uint32_t*>(s->pixels)[y * s->pitch / 4 + x] =
+                alphas[(x + y) % W] << 24 | static_cast<uint32_t>(x * 11) << 16 | static_cast<uint32_t>(y * 25) << 8 | 0x90;
+    auto sprite = eng::makeImageSprite("striped", s, 1);
+    SDL_FreeSurface(s);
+    return sprite;
+}
 
 }  // namespace
 
@@ -131,7 +145,7 @@ TEST(SoftwarePixels, BlendedFillsMatchSdl) {
 // 9-sliced, cut by the picture's edge and by a clip.
 TEST(SoftwarePixels, PicturesMatchSdl) {
     ASSERT_TRUE(eng::pixel_rows::blendsLikeSdl()) << "the painter would draw through SDL: nothing to compare";
-    const auto soft = softPicture(), opaque = opaquePicture();
+    const auto soft = softPicture(), opaque = opaquePicture(), striped = stripedPicture();
     auto sliced = softPicture();
     sliced->slice = {12, 8, 12, 8};
     struct Case {
@@ -158,6 +172,9 @@ TEST(SoftwarePixels, PicturesMatchSdl) {
         {"opaque", opaque.get(), {30, 20, 71, 61}, white},
         {"opaque, faded", opaque.get(), {30, 20, 71, 61}, {1, 1, 1, 0.5f}},
         {"opaque, clipped", opaque.get(), {30, 20, 71, 61}, white, false, false, eng::SpriteDrawMode::Simple, true},
+        {"opaque, narrower than a run", opaque.get(), {40, 30, 45, 52}, white},
+        {"short stretches", striped.get(), {7, 5, 29, 14}, white},
+        {"short stretches, enlarged and cut", striped.get(), {-9, 20, 80, 60}, white},
     };
     unsigned seed = 100;
     for (const Case& c : cases) {
