@@ -2,7 +2,6 @@
 
 #include <fstream>
 #include <sstream>
-#include <unordered_set>
 #include <vector>
 
 namespace eng {
@@ -12,11 +11,12 @@ using nlohmann::json;
 namespace {
 
 // The library's own tree builder, with a count of open objects and lists and
-// the keys each open object has had: a key given twice would otherwise keep
-// the later value without a word.
+// where each open one sits in the tree: a key given twice would otherwise keep
+// the later value without a word, and an object that does not grow with a
+// new key has had it before.
 class CheckedBuilder {
 public:
-    explicit CheckedBuilder(json& out) : dom_(out, true) {}
+    explicit CheckedBuilder(json& out) : out_(out), dom_(out, true) {}
     using number_integer_t = json::number_integer_t;
     using number_unsigned_t = json::number_unsigned_t;
     using number_float_t = json::number_float_t;
@@ -30,19 +30,21 @@ public:
     bool number_float(number_float_t v, const string_t& s) { return value() && dom_.number_float(v, s); }
     bool string(string_t& v) { return value() && dom_.string(v); }
     bool binary(binary_t& v) { return value() && dom_.binary(v); }
-    bool start_object(std::size_t n) { return enter(true) && dom_.start_object(n); }
+    bool start_object(std::size_t n) { return enter(true) && dom_.start_object(n) && placed(); }
     bool key(string_t& v) {
         Open& o = open_.back();
-        if (!o.keys.insert(v).second)
-            throw JsonReadError("the key '" + v + "' is given twice in the object at " + pointer(open_.size() - 1));
+        const std::size_t before = o.node->size();
         o.key = v;
-        return dom_.key(v);
+        const bool ok = dom_.key(v);
+        if (o.node->size() == before)
+            throw JsonReadError("the key '" + v + "' is given twice in the object at " + pointer(open_.size() - 1));
+        return ok;
     }
     bool end_object() {
         open_.pop_back();
         return dom_.end_object();
     }
-    bool start_array(std::size_t n) { return enter(false) && dom_.start_array(n); }
+    bool start_array(std::size_t n) { return enter(false) && dom_.start_array(n) && placed(); }
     bool end_array() {
         open_.pop_back();
         return dom_.end_array();
@@ -55,9 +57,9 @@ public:
 private:
     struct Open {
         bool object;
-        std::size_t items = 0;  // lists: values so far
-        std::string key;        // objects: the key being read
-        std::unordered_set<std::string> keys;
+        std::size_t items = 0;   // lists: values so far
+        std::string key;         // objects: the key being read
+        json* node = nullptr;    // the container in the tree (an open one's place does not move)
     };
     bool value() {
         if (!open_.empty() && !open_.back().object) ++open_.back().items;
@@ -67,7 +69,18 @@ private:
         value();
         if (open_.size() >= static_cast<std::size_t>(kMaxJsonDepth))
             throw JsonReadError("nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
-        open_.push_back(Open{object, 0, {}, {}});
+        open_.push_back(Open{object, 0, {}, nullptr});
+        return true;
+    }
+    // The container just opened: the root, the last item of its list, or its key's value.
+    bool placed() {
+        Open& o = open_.back();
+        if (open_.size() == 1) {
+            o.node = &out_;
+        } else {
+            Open& parent = open_[open_.size() - 2];
+            o.node = parent.object ? &(*parent.node)[parent.key] : &parent.node->back();
+        }
         return true;
     }
     // Where the open container `depth` sits, as a JSON pointer ("/objects/2/components/0").
@@ -87,6 +100,7 @@ private:
         }
         return out.empty() ? "the top" : out;
     }
+    json& out_;
     nlohmann::detail::json_sax_dom_parser<json> dom_;
     std::vector<Open> open_;
 };
@@ -126,12 +140,24 @@ json parseJson(std::string_view text, const std::string& source, bool quote) {
 json readJsonFile(const std::filesystem::path& file, bool quote) {
     std::error_code ec;
     if (std::filesystem::is_directory(file, ec)) throw JsonReadError(file.string() + ": is a folder, not a file");
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in) throw JsonReadError(file.string() + ": cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
+    // Read whole into one string of the file's size: no stream-to-stream copy.
+    std::string text;
+    const std::streamoff size = in.tellg();
+    if (size > 0) {
+        text.resize(static_cast<std::size_t>(size));
+        in.seekg(0);
+        in.read(text.data(), size);
+        if (in.gcount() != size) throw JsonReadError(file.string() + ": cannot be read");
+    } else {
+        in.seekg(0);
+        std::ostringstream rest;  // a file that tells no size (a pipe): read what comes
+        rest << in.rdbuf();
+        text = rest.str();
+    }
     if (in.bad()) throw JsonReadError(file.string() + ": cannot be read");
-    return parseJson(text.str(), file.string(), quote);
+    return parseJson(text, file.string(), quote);
 }
 
 }  // namespace eng

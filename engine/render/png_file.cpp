@@ -38,7 +38,7 @@ bool readPngSize(const std::filesystem::path& file, int& width, int& height, std
         return false;
     }
     const uint32_t w = be32(head + 16), h = be32(head + 20);
-    if (w == 0 || h == 0 || w > 16384 || h > 16384) {
+    if (w == 0 || h == 0 || w > kMaxPictureSide || h > kMaxPictureSide) {
         problem = file.string() + ": a PNG of " + std::to_string(w) + "x" + std::to_string(h) + " pixels";
         return false;
     }
@@ -55,7 +55,7 @@ SDL_Surface* readPng(const std::filesystem::path& file, std::string& problem) {
         problem = "cannot read " + file.string() + ": " + image.message;
         return nullptr;
     }
-    if (image.width == 0 || image.height == 0 || image.width > 16384 || image.height > 16384) {
+    if (image.width == 0 || image.height == 0 || image.width > kMaxPictureSide || image.height > kMaxPictureSide) {
         problem = file.string() + ": a PNG of " + std::to_string(image.width) + "x" + std::to_string(image.height) + " pixels";
         return nullptr;
     }

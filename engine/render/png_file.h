@@ -8,6 +8,9 @@ struct SDL_Surface;
 
 namespace eng {
 
+/// The widest and tallest picture read.
+constexpr int kMaxPictureSide = 16384;
+
 /// The width and height in a PNG file's header, without decoding it. False,
 /// with `problem` set, when the file cannot be read or is not a PNG.
 bool readPngSize(const std::filesystem::path& file, int& width, int& height, std::string& problem);

@@ -103,11 +103,12 @@ std::shared_ptr<Sprite> fromSurface(std::string name, SDL_Surface* raw, float pp
     return s;
 }
 
-// A PNG known by its header; the pixels wait for the first draw.
-std::shared_ptr<Sprite> fromFile(std::string name, const std::filesystem::path& file, float ppu, Vec2 pivot) {
-    int w = 0, h = 0;
+// A PNG known by the size the catalogue gives (else by its header); the file
+// is read at the first draw, and one whose size is not that one is not drawn.
+std::shared_ptr<Sprite> fromFile(std::string name, const std::filesystem::path& file, float ppu, Vec2 pivot, int w = 0,
+                                 int h = 0) {
     std::string problem;
-    if (!readPngSize(file, w, h, problem)) throw std::runtime_error(problem);
+    if ((w <= 0 || h <= 0) && !readPngSize(file, w, h, problem)) throw std::runtime_error(problem);
     auto s = std::make_shared<Sprite>();
     s->name = std::move(name);
     s->shape = SpriteShape::Image;
@@ -160,7 +161,20 @@ std::shared_ptr<Sprite> fromManifest(const nlohmann::json& e, const std::filesys
     }
     const std::string file = e.value("file", "");
     if (file.empty()) throw std::runtime_error("needs \"file\" or \"shape\"");
-    s = fromFile(name, dir / file, ppu, pivot);
+    // The art tool writes each picture's size beside it: a level's start opens no picture it does not draw.
+    int w = 0, h = 0;
+    if (e.contains("width") || e.contains("height")) {
+        const auto side = [&](const char* key) {
+            const auto& v = e.contains(key) ? e[key] : nlohmann::json();
+            if (!v.is_number_integer() || v.get<int64_t>() < 1 || v.get<int64_t>() > kMaxPictureSide)
+                throw std::runtime_error(std::string("\"") + key + "\" must be a whole number of pixels from 1 to " +
+                                         std::to_string(kMaxPictureSide));
+            return static_cast<int>(v.get<int64_t>());
+        };
+        w = side("width");
+        h = side("height");
+    }
+    s = fromFile(name, dir / file, ppu, pivot, w, h);
     if (e.contains("slice")) {
         const auto& b = e["slice"];
         if (!b.is_array() || b.size() != 4) throw std::runtime_error("\"slice\" needs [left, top, right, bottom]");

@@ -3,12 +3,17 @@
 
 #include <SDL.h>
 
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/clock.h"
 #include "engine/core/tween.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
+#include "engine/render/png_file.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_mesh.h"
@@ -155,6 +160,61 @@ TEST(Render, ManifestSpritesShapesAndErrors) {
         EXPECT_NE(std::string(e.what()).find("no_such_sprite"), std::string::npos) << e.what();
     }
     EXPECT_EQ(f.world.assets().get<eng::Sprite>("circle")->shape, eng::SpriteShape::Circle);
+}
+
+// The catalogue's sizes stand for the files' until a picture is first drawn.
+TEST(Render, PicturesTakeTheSizeTheCatalogueGives) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("trapline-sprites-" + std::to_string(std::random_device{}()));
+    fs::create_directories(dir / "sprites");
+    SDL_Surface* png = SDL_CreateRGBSurfaceWithFormat(0, 4, 2, 32, SDL_PIXELFORMAT_ARGB8888);
+    std::string problem;
+    ASSERT_TRUE(eng::writePng(png, dir / "sprites" / "a.png", problem)) << problem;
+    SDL_FreeSurface(png);
+    std::ofstream(dir / "sprites" / "sprites.json") << R"({"sprites": [
+        {"name": "given", "file": "a.png", "width": 4, "height": 2},
+        {"name": "wrong", "file": "a.png", "width": 8, "height": 2},
+        {"name": "header", "file": "a.png"},
+        {"name": "zero", "file": "a.png", "width": 0, "height": 2},
+        {"name": "half", "file": "a.png", "width": 4},
+        {"name": "gone", "file": "gone.png", "width": 4, "height": 2}]})";
+    {
+        Scene f;
+        f.world.assets().contentDir = dir;
+        auto sprite = [&](const char* name) { return f.world.assets().get<eng::Sprite>(name); };
+        EXPECT_EQ(sprite("given")->width, 4);
+        EXPECT_NE(sprite("given")->pixels(), nullptr);
+        EXPECT_EQ(sprite("header")->width, 4) << "read from the file when the catalogue gives none";
+        EXPECT_EQ(sprite("wrong")->width, 8);
+        EXPECT_EQ(sprite("wrong")->pixels(), nullptr) << "a file of another size is not drawn";
+        EXPECT_EQ(sprite("gone")->pixels(), nullptr);
+        for (const char* bad : {"zero", "half"}) {
+            try {
+                sprite(bad);
+                ADD_FAILURE() << bad << " loaded";
+            } catch (const std::exception& e) {
+                EXPECT_NE(std::string(e.what()).find("must be a whole number of pixels"), std::string::npos) << e.what();
+            }
+        }
+    }
+    fs::remove_all(dir);
+}
+
+TEST(Render, EveryShippedPictureHasTheSizeItsCatalogueGives) {
+    const auto dir = eng::defaultContentDir() / "sprites";
+    std::ifstream in(dir / "sprites.json");
+    const auto catalogue = nlohmann::json::parse(in);
+    int files = 0;
+    for (const auto& e : catalogue.at("sprites")) {
+        if (!e.contains("file")) continue;
+        ++files;
+        int w = 0, h = 0;
+        std::string problem;
+        ASSERT_TRUE(eng::readPngSize(dir / e.at("file").get<std::string>(), w, h, problem)) << problem;
+        EXPECT_EQ(e.value("width", 0), w) << e.at("name");
+        EXPECT_EQ(e.value("height", 0), h) << e.at("name");
+    }
+    EXPECT_GT(files, 0);
 }
 
 TEST(Render, LinesTextMeshesAndTweensThroughTint) {
