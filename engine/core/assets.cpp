@@ -27,6 +27,14 @@ void Assets::put(const std::string& kind, const std::string& name, std::shared_p
     cache_[std::make_pair(kind, name)] = std::move(asset);
 }
 
+std::shared_ptr<const void> Assets::take(const std::string& kind, const std::string& name) {
+    auto it = cache_.find(KeyLess::View{kind, name});
+    if (it == cache_.end()) return nullptr;
+    auto asset = std::move(it->second);
+    cache_.erase(it);
+    return asset;
+}
+
 std::filesystem::path defaultContentDir() {
     if (const char* env = std::getenv("TRAPLINE_CONTENT"); env && *env) return env;
 #ifdef TRAPLINE_SOURCE_DIR

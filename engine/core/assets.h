@@ -34,6 +34,8 @@ public:
     }
     /// Puts an asset in the cache directly (generated or test assets).
     void put(const std::string& kind, const std::string& name, std::shared_ptr<const void> asset);
+    /// The cached asset, no longer cached; null when there is none (nothing is loaded).
+    std::shared_ptr<const void> take(const std::string& kind, const std::string& name);
     void clearCache() { cache_.clear(); }
 
 private:

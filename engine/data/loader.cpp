@@ -18,21 +18,29 @@ namespace {
 // Templates being read right now, to name a template that contains itself.
 thread_local std::set<std::string> g_loading;
 
+constexpr const char* kSceneDocument = "scene document";
+
+// The scene's file: the one a look before the build kept, or read now.
+std::shared_ptr<const json> takeSceneDocument(World& world, const std::string& name, const std::filesystem::path& path) {
+    if (auto kept = world.assets().take(kSceneDocument, name)) return std::static_pointer_cast<const json>(kept);
+    return std::make_shared<const json>(Loader::readJson(path));
+}
+
 class JsonSceneBuild : public SceneBuild {
 public:
-    JsonSceneBuild(World& world, std::filesystem::path path)
-        : loader_(world), path_(std::move(path)), state_(world, loader_, path_.string(), false) {}
+    JsonSceneBuild(World& world, std::string name, std::filesystem::path path)
+        : loader_(world), name_(std::move(name)), path_(std::move(path)), state_(world, loader_, path_.string(), false) {}
 
     // Frame 1 reads the file, then one top-level object a frame, then the fields.
-    float step(World&) override {
+    float step(World& world) override {
         if (!parsed_) {
-            doc_ = Loader::readJson(path_);
-            if (!doc_.is_object() || !doc_.contains("objects") || !doc_["objects"].is_array())
+            doc_ = takeSceneDocument(world, name_, path_);
+            if (!doc_->is_object() || !doc_->contains("objects") || !(*doc_)["objects"].is_array())
                 throw LoadError(path_.string() + ": a scene needs \"objects\": [...]");
             parsed_ = true;
             return progress();
         }
-        const json& objects = doc_["objects"];
+        const json& objects = (*doc_)["objects"];
         if (next_ < objects.size()) {
             state_.buildRoot(objects[next_++]);
             return progress();
@@ -44,13 +52,14 @@ public:
 
 private:
     float progress() const {
-        const size_t total = doc_.is_object() ? doc_["objects"].size() + 2 : 2;
+        const size_t total = doc_ && doc_->is_object() ? (*doc_)["objects"].size() + 2 : 2;
         return static_cast<float>(next_ + (parsed_ ? 1 : 0)) / static_cast<float>(total);
     }
     Loader loader_;
+    std::string name_;
     std::filesystem::path path_;
     BuildState state_;
-    json doc_;
+    std::shared_ptr<const json> doc_;
     bool parsed_ = false;
     size_t next_ = 0;
 };
@@ -130,16 +139,27 @@ std::vector<std::unique_ptr<GameObject>> Loader::build(const json& objects, cons
     return state.takeRoots();
 }
 
+std::shared_ptr<const json> Loader::sceneDocument(const std::string& name) {
+    if (auto kept = world_.assets().take(kSceneDocument, name)) {
+        world_.assets().put(kSceneDocument, name, kept);
+        return std::static_pointer_cast<const json>(kept);
+    }
+    auto doc = std::make_shared<const json>(readJson(scenePath(name)));
+    world_.assets().put(kSceneDocument, name, doc);
+    return doc;
+}
+
 std::vector<std::unique_ptr<GameObject>> Loader::loadScene(const std::string& name) {
     const auto path = scenePath(name);
-    json doc = readJson(path);
-    if (!doc.is_object() || !doc.contains("objects")) throw LoadError(path.string() + ": a scene needs \"objects\": [...]");
-    return build(doc["objects"], path.string(), false);
+    const auto doc = takeSceneDocument(world_, name, path);
+    if (!doc->is_object() || !doc->contains("objects"))
+        throw LoadError(path.string() + ": a scene needs \"objects\": [...]");
+    return build((*doc)["objects"], path.string(), false);
 }
 
 std::shared_ptr<SceneLoad> Loader::loadSceneAsync(const std::string& name) {
     install(world_);
-    return world_.loadSceneAsync(name, std::make_unique<JsonSceneBuild>(world_, scenePath(name)));
+    return world_.loadSceneAsync(name, std::make_unique<JsonSceneBuild>(world_, name, scenePath(name)));
 }
 
 }  // namespace eng

@@ -44,6 +44,9 @@ public:
     /// Builds objects from JSON already in memory; `file` names it in errors.
     std::vector<std::unique_ptr<GameObject>> build(const nlohmann::json& objects, const std::string& file,
                                                    bool asTemplate);
+    /// The scene's file as read, kept for the one build of it that comes next,
+    /// so a look into a scene before it loads costs no second read. Throws LoadError.
+    std::shared_ptr<const nlohmann::json> sceneDocument(const std::string& name);
     /// The scene, replacing the running one at the end of the frames it takes.
     std::shared_ptr<SceneLoad> loadSceneAsync(const std::string& name);
     /// Registers the "template" asset kind with the world, so fields can name templates.

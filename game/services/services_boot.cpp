@@ -3,8 +3,6 @@
 // bring them (a run started with --scene Game, the engine demo), so any scene
 // can be played alone. Adds the input script's "close ad" ("background" is the
 // app lifecycle's, which the hub listens to).
-#include <fstream>
-
 #include "engine/core/boot.h"
 #include "engine/core/world.h"
 #include "engine/data/loader.h"
@@ -24,10 +22,17 @@ std::filesystem::path settingsFile(eng::World& world, const eng::BootOptions& op
 }
 
 // The first scene copies the services template among its top-level objects.
+// The scene's file read here is the one its load then builds; a bad one is
+// reported by the load.
 bool sceneBringsServices(eng::World& world, const std::string& scene) {
     if (scene.empty()) return false;
-    std::ifstream in(world.assets().contentDir / "scenes" / (scene + ".json"));
-    const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    std::shared_ptr<const nlohmann::json> kept;
+    try {
+        kept = eng::Loader(world).sceneDocument(scene);
+    } catch (const eng::LoadError&) {
+        return false;
+    }
+    const nlohmann::json& doc = *kept;
     if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) return false;
     for (const auto& o : doc["objects"])
         if (o.is_object() && o.value("template", std::string()) == kServicesTemplate) return true;

@@ -335,3 +335,19 @@ TEST(Loader, AsyncSceneLoadRisesMonotonicallyThenReplaces) {
     EXPECT_EQ(f.world.sceneName(), "Next");
     EXPECT_NE(f.world.findByPath("C"), nullptr);
 }
+
+// A look into a scene before it loads (which objects it brings) is the read the
+// load then builds from: one read, kept for one build only.
+TEST(Loader, ASceneLookedIntoIsBuiltFromThatRead) {
+    Fixture f;
+    f.content.write("scenes/Look.json", R"({"objects": [{"name": "First"}]})");
+    auto doc = f.loader.sceneDocument("Look");
+    EXPECT_EQ((*doc)["objects"][0]["name"], "First");
+    f.content.write("scenes/Look.json", R"({"objects": [{"name": "Second"}]})");
+    auto roots = f.loader.loadScene("Look");
+    ASSERT_EQ(roots.size(), 1u);
+    EXPECT_EQ(roots[0]->name, "First") << "built from the read kept";
+    EXPECT_EQ(f.loader.loadScene("Look")[0]->name, "Second") << "the next load reads the file again";
+    f.content.write("scenes/Broken.json", R"({"objects": [)");
+    EXPECT_THROW(f.loader.sceneDocument("Broken"), eng::LoadError);
+}
