@@ -244,10 +244,13 @@ KeyValueStore::OpenResult KeyValueStore::openDatabase(const std::string& locatio
     // Small pages for a new store: each write appends whole pages to the log and
     // the entries are a few bytes each. Only takes effect before the log is on.
     if (tableSql.empty() && !queryText(db_, "PRAGMA page_size=1024", text, code, problem)) return fail(code);
+    // A new store is made without waiting for the disk: it holds nothing yet, and
+    // one cut short is found broken at the next start and made afresh.
+    if (tableSql.empty() && !queryText(db_, "PRAGMA synchronous=OFF", text, code, problem)) return fail(code);
     if (!queryText(db_, "PRAGMA journal_mode=WAL", text, code, problem)) return fail(code);
     if (text != "wal") log::warning("Store " + location + " runs in journal mode " + text);
-    if (!queryText(db_, "PRAGMA synchronous=NORMAL", text, code, problem)) return fail(code);
     if (tableSql.empty() && !queryText(db_, kCreateTable, text, code, problem)) return fail(code);
+    if (!queryText(db_, "PRAGMA synchronous=NORMAL", text, code, problem)) return fail(code);
 
     const auto prepare = [&](const char* sql, sqlite3_stmt** statement) {
         code = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr);
