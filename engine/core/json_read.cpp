@@ -1,5 +1,7 @@
 #include "engine/core/json_read.h"
 
+#include "engine/core/json_scan.h"
+
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -121,6 +123,13 @@ std::string lineAndColumn(std::string_view text, std::size_t byte) {
 }  // namespace
 
 json parseJson(std::string_view text, const std::string& source, bool quote) {
+    // Well-formed files take the quick reader; the rest go to the library's for the message.
+    json out;
+    if (scanJson(text, out, kMaxJsonDepth)) return out;
+    return parseJsonByLibrary(text, source, quote);
+}
+
+json parseJsonByLibrary(std::string_view text, const std::string& source, bool quote) {
     json out;
     CheckedBuilder builder(out);
     try {

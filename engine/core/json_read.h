@@ -27,6 +27,11 @@ struct JsonReadError : std::runtime_error {
 /// may hold a secret).
 nlohmann::json parseJson(std::string_view text, const std::string& source, bool quote = true);
 
+/// parseJson through the library's own reader alone, one character at a time:
+/// the reference the quick reader (json_scan.h) is held to, and what gives the
+/// message for text the quick reader leaves.
+nlohmann::json parseJsonByLibrary(std::string_view text, const std::string& source, bool quote = true);
+
 /// Reads and parses a file; also throws when it is missing, a folder or unreadable.
 nlohmann::json readJsonFile(const std::filesystem::path& file, bool quote = true);
 
