@@ -13,18 +13,24 @@ constexpr double kDueSlack = 1e-9;
 }  // namespace
 
 DeliveryWorker::DeliveryWorker(const eng::Clock& clock, bool deliverOnCaller)
-    : clock_(clock), deliverOnCaller_(deliverOnCaller) {
+    : clock_(clock), deliverOnCaller_(deliverOnCaller), stops_(ThreadStops::current()) {
     thread_ = std::thread([this] { run(); });
+    if (stops_) stops_->add(this);
 }
 
 DeliveryWorker::~DeliveryWorker() {
+    if (stops_) stops_->remove(this);
+    requestStop();
+    thread_.join();
+}
+
+void DeliveryWorker::requestStop() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
     }
     wake_.notify_all();
     batchDone_.notify_all();
-    thread_.join();
 }
 
 void DeliveryWorker::schedule(double delaySeconds, Task task) {

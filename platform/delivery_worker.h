@@ -17,10 +17,11 @@
 #include <vector>
 
 #include "engine/core/clock.h"
+#include "platform/thread_stops.h"
 
 namespace platform {
 
-class DeliveryWorker {
+class DeliveryWorker final : public ThreadStops::Member {
 public:
     /// Receives the clock time the delivery was due at, in seconds.
     using Task = std::function<void(double stamp)>;
@@ -28,6 +29,8 @@ public:
     explicit DeliveryWorker(const eng::Clock& clock, bool deliverOnCaller = false);
     /// Stops the thread; deliveries not yet made are dropped.
     ~DeliveryWorker();
+    /// Any thread: the thread ends after the delivery it is making; nothing more is delivered.
+    void requestStop() override;
     DeliveryWorker(const DeliveryWorker&) = delete;
     DeliveryWorker& operator=(const DeliveryWorker&) = delete;
 
@@ -66,6 +69,7 @@ private:
     std::uint64_t batchesDone_ = 0;
     bool deliverOnCaller_;
     bool stopping_ = false;
+    ThreadStops* stops_ = nullptr;
     std::thread thread_;
 };
 

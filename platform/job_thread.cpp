@@ -7,16 +7,24 @@
 
 namespace platform {
 
-JobThread::JobThread() { thread_ = std::thread([this] { run(); }); }
+JobThread::JobThread() : stops_(ThreadStops::current()) {
+    thread_ = std::thread([this] { run(); });
+    if (stops_) stops_->add(this);
+}
 
 JobThread::~JobThread() {
+    if (stops_) stops_->remove(this);
+    requestStop();
+    thread_.join();
+}
+
+void JobThread::requestStop() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
         jobs_.clear();
     }
     wake_.notify_all();
-    thread_.join();
 }
 
 void JobThread::post(std::function<void()> job) {

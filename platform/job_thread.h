@@ -7,13 +7,17 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/thread_stops.h"
+
 namespace platform {
 
-class JobThread {
+class JobThread final : public ThreadStops::Member {
 public:
     JobThread();
     /// Waits for the running job; jobs not started are dropped.
     ~JobThread();
+    /// Any thread: jobs not started are dropped and the thread ends after the running one.
+    void requestStop() override;
     JobThread(const JobThread&) = delete;
     JobThread& operator=(const JobThread&) = delete;
 
@@ -27,6 +31,7 @@ private:
     std::condition_variable wake_;
     std::deque<std::function<void()>> jobs_;
     bool stopping_ = false;
+    ThreadStops* stops_ = nullptr;
     std::thread thread_;
 };
 

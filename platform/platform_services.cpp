@@ -13,6 +13,7 @@ PlatformServices::PlatformServices(const eng::Clock& clock, const ServiceSetting
                                    FullscreenPresenter& presenter, eng::MainThreadQueue& queue,
                                    const std::filesystem::path& dataDir)
     : settings_(settings), presenter_(presenter) {
+    const ThreadStops::Scope joining(stops_);
     analytics_ = std::make_unique<JsonlAnalytics>(clock, dataDir, settings_.analytics.available,
                                                   settings_.analytics.dependencyCheckLatency);
     remoteSettings_ =
@@ -23,7 +24,10 @@ PlatformServices::PlatformServices(const eng::Clock& clock, const ServiceSetting
     webFetch_ = std::make_unique<HttpWebFetch>(clock, queue, settings_.networkTimeout);
 }
 
-PlatformServices::~PlatformServices() = default;
+PlatformServices::~PlatformServices() {
+    // The threads end side by side; each client's own stop then finds its thread gone or going.
+    stops_.stopAll();
+}
 
 void PlatformServices::pump() {
     analytics_->pump();

@@ -15,6 +15,7 @@
 #include "platform/fullscreen_presenter.h"
 #include "platform/remote_settings_client.h"
 #include "platform/service_settings.h"
+#include "platform/thread_stops.h"
 #include "platform/web_fetch.h"
 
 namespace platform {
@@ -38,6 +39,7 @@ public:
     void pump();
 
 private:
+    ThreadStops stops_;  // first made, last gone: every client's threads are in it
     const ServiceSettings settings_;
     FullscreenPresenter& presenter_;
     std::unique_ptr<AnalyticsClient> analytics_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -114,6 +115,30 @@ TEST(DeliveryWorker, UndeliveredWorkIsDroppedWhenItStops) {
         worker.schedule(1.0, rec.task(1));
     }
     EXPECT_TRUE(rec.got().empty());
+}
+
+// Workers made while a group is open are told to stop together, before any is
+// waited for; one already gone is not asked, and one made outside is not touched.
+TEST(DeliveryWorker, AGroupStopsTheWorkersMadeInItTogether) {
+    eng::VirtualClock clock;
+    Recorder rec;
+    ThreadStops stops;
+    std::unique_ptr<DeliveryWorker> kept, gone;
+    {
+        const ThreadStops::Scope joining(stops);
+        kept = std::make_unique<DeliveryWorker>(clock);
+        gone = std::make_unique<DeliveryWorker>(clock);
+    }
+    DeliveryWorker outside(clock);
+    gone.reset();
+    stops.stopAll();
+    kept->schedule(0, rec.task(1));
+    kept->pump();
+    outside.schedule(0, rec.task(2));
+    outside.pump();
+    ASSERT_EQ(rec.got().size(), 1u);
+    EXPECT_EQ(rec.got()[0].id, 2) << "a stopped worker delivers nothing";
+    EXPECT_EQ(ThreadStops::current(), nullptr) << "the group closes with its scope";
 }
 
 }  // namespace
