@@ -7,6 +7,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace eng::pixel_rows {
 
@@ -72,8 +75,51 @@ void fill(uint32_t* row, size_t n, uint32_t value) {
     for (; i < n; ++i) row[i] = value;
 }
 
+namespace {
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define TRAPLINE_BLEND_AVX2 1
+// The same arithmetic eight pixels a step, on processors that have AVX2 (the
+// 256-bit unpack and pack work within each 128-bit half, so order is kept).
+__attribute__((target("avx2"))) size_t blendPixelsAvx2(uint32_t* row, const uint32_t* src, size_t n) {
+    size_t i = 0;
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i lane255 = _mm256_setr_epi16(0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255);
+    const __m256i all255 = _mm256_set1_epi16(255);
+    const auto half = [&](__m256i s, __m256i d) __attribute__((target("avx2"))) {
+        const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xFF), 0xFF);
+        const __m256i sa = _mm256_or_si256(a, lane255), inv = _mm256_xor_si256(a, all255);
+        return _mm256_add_epi16(_mm256_srli_epi16(_mm256_mullo_epi16(s, sa), 8),
+                                _mm256_srli_epi16(_mm256_mullo_epi16(d, inv), 8));
+    };
+    const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    for (; i + 8 <= n; i += 8) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + i));
+        const __m256i blended = _mm256_packus_epi16(half(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero)),
+                                                    half(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero)));
+        const __m256i alpha = _mm256_and_si256(s, alphaMask);
+        const __m256i none = _mm256_cmpeq_epi32(alpha, zero), full = _mm256_cmpeq_epi32(alpha, alphaMask);
+        __m256i out = _mm256_blendv_epi8(blended, s, full);
+        out = _mm256_blendv_epi8(out, d, none);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + i), out);
+    }
+    return i;
+}
+
+bool hasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
+}  // namespace
+
 void blendPixels(uint32_t* row, const uint32_t* src, size_t n) {
     size_t i = 0;
+#if defined(TRAPLINE_BLEND_AVX2)
+    if (n >= 8 && hasAvx2()) i = blendPixelsAvx2(row, src, n);
+#endif
 #if defined(__SSE2__)
     // Two pixels a half; blends all four lanes, then keeps what alpha 0 and 255 keep.
     const __m128i zero = _mm_setzero_si128(), lane255 = _mm_setr_epi16(0, 0, 0, 255, 0, 0, 0, 255);
