@@ -2,9 +2,11 @@
 // through the splash (its eight seconds pass on the virtual clock, so only
 // their frames cost) and "Loading", timed as a whole process; and from process
 // start to the first frame of a level (--level N, stopping on the frame it is
-// entered), also as a whole process, its CPU beside its wall time.
+// entered), also as a whole process: its mean, median and fastest wall time,
+// and its median CPU time.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -60,19 +62,27 @@ void BM_ProcessStartToLevelFrame(benchmark::State& state) {
         if (summaryLevel(runToLevel(level, mid, data)) == level) hi = mid;
         else lo = mid + 1;
     }
-    double cpu = 0;
-    int64_t n = 0;
+    std::vector<double> wall, cpu;
     for (auto _ : state) {
         const auto run = runToLevel(level, lo, data);
         if (run.exitCode != 0) state.SkipWithError("the game run failed");
         state.SetIterationTime(run.wallSeconds);
-        cpu += run.cpuSeconds;
-        ++n;
+        wall.push_back(run.wallSeconds * 1000.0);
+        cpu.push_back(run.cpuSeconds * 1000.0);
     }
+    // On a shared machine a few runs that waited for a core move the mean; the
+    // median and the fastest show what the start itself costs.
+    const auto median = [](std::vector<double> v) {
+        if (v.empty()) return 0.0;
+        std::sort(v.begin(), v.end());
+        return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+    };
     state.counters["frames"] = static_cast<double>(lo);
-    state.counters["cpu_ms"] = n ? cpu * 1000.0 / static_cast<double>(n) : 0;
+    state.counters["median_ms"] = median(wall);
+    state.counters["fastest_ms"] = wall.empty() ? 0 : *std::min_element(wall.begin(), wall.end());
+    state.counters["cpu_ms"] = median(cpu);
 }
-BENCHMARK(BM_ProcessStartToLevelFrame)->Arg(5)->Arg(7)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProcessStartToLevelFrame)->Arg(5)->Arg(7)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 BENCHMARK_MAIN();
