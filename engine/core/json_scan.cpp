@@ -59,18 +59,36 @@ private:
         }
     }
 
-    bool object(json& out, int depth) {
+    // The items of an object or a list, each read by `item`, split by commas and
+    // ended by `close`; the opening character is under the cursor.
+    template <class Item>
+    bool items(char close, int depth, Item item) {
         if (depth > maxDepth_) return false;
-        ++p_;  // '{'
-        out = json::object();
-        auto& members = out.get_ref<json::object_t&>();
+        ++p_;
         space();
-        if (p_ < end_ && *p_ == '}') {
+        if (p_ < end_ && *p_ == close) {
             ++p_;
             return true;
         }
-        std::string key;
         while (true) {
+            if (!item()) return false;
+            space();
+            if (p_ == end_) return false;
+            if (*p_ == close) {
+                ++p_;
+                return true;
+            }
+            if (*p_ != ',') return false;
+            ++p_;
+            space();
+        }
+    }
+
+    bool object(json& out, int depth) {
+        out = json::object();
+        auto& members = out.get_ref<json::object_t&>();
+        std::string key;
+        return items('}', depth, [&] {
             if (p_ == end_ || *p_ != '"') return false;
             key.clear();
             if (!string(key)) return false;
@@ -79,45 +97,14 @@ private:
             ++p_;
             space();
             auto [at, added] = members.emplace(std::move(key), json());
-            if (!added) return false;  // a key given twice
-            if (!value(at->second, depth)) return false;
-            space();
-            if (p_ == end_) return false;
-            if (*p_ == ',') {
-                ++p_;
-                space();
-                continue;
-            }
-            if (*p_ != '}') return false;
-            ++p_;
-            return true;
-        }
+            return added && value(at->second, depth);  // not added: a key given twice
+        });
     }
 
     bool array(json& out, int depth) {
-        if (depth > maxDepth_) return false;
-        ++p_;  // '['
         out = json::array();
-        auto& items = out.get_ref<json::array_t&>();
-        space();
-        if (p_ < end_ && *p_ == ']') {
-            ++p_;
-            return true;
-        }
-        while (true) {
-            items.emplace_back();
-            if (!value(items.back(), depth)) return false;
-            space();
-            if (p_ == end_) return false;
-            if (*p_ == ',') {
-                ++p_;
-                space();
-                continue;
-            }
-            if (*p_ != ']') return false;
-            ++p_;
-            return true;
-        }
+        auto& list = out.get_ref<json::array_t&>();
+        return items(']', depth, [&] { return value(list.emplace_back(), depth); });
     }
 
     static int hex(char c) {
