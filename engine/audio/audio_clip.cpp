@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/assets.h"
+#include "engine/core/json_read.h"
 
 namespace eng {
 
@@ -133,10 +134,11 @@ void registerClipLoader(Assets& assets) {
         if (index->dir != dir) {
             index->dir = dir;
             index->files.clear();
-            std::ifstream in(dir / "sounds.json");
-            if (in) {
+            std::error_code ec;
+            if (std::filesystem::exists(dir / "sounds.json", ec)) {
+                // Read as every content file is: a repeated key or bad text names the file.
+                const auto j = readJsonFile(dir / "sounds.json");
                 try {
-                    const auto j = nlohmann::json::parse(in);
                     for (const auto& s : j.at("sounds")) index->files[s.at("name").get<std::string>()] = s.at("file").get<std::string>();
                 } catch (const nlohmann::json::exception& e) {
                     throw std::runtime_error((dir / "sounds.json").string() + ": " + e.what());

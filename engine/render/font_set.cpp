@@ -3,10 +3,10 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/json_read.h"
 #include "engine/core/log.h"
 
 namespace eng {
@@ -123,16 +123,16 @@ void appendUtf8(std::string& out, char32_t c) {
 }
 
 FontSet::FontSet(const std::filesystem::path& fontsJson) {
-    std::ifstream in(fontsJson);
-    if (!in) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(fontsJson, ec)) {
         log::warning("no font list at " + fontsJson.string() + "; text is not drawn");
         return;
     }
     nlohmann::json doc;
     try {
-        doc = nlohmann::json::parse(in);
+        doc = readJsonFile(fontsJson);  // its message names the file
     } catch (const std::exception& e) {
-        log::error(fontsJson.string() + ": " + e.what());
+        log::error(e.what());
         return;
     }
     std::vector<Face> all;

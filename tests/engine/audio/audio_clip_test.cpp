@@ -109,6 +109,26 @@ TEST(AudioClip, NamesResolveThroughTheSoundListThenByFileName) {
     EXPECT_THROW(assets.get<eng::AudioClip>("nothing"), std::runtime_error);
 }
 
+// The sound list is read as every content file is: a key given twice names the file.
+TEST(AudioClip, ASoundListWithARepeatedKeyIsRefusedNamingIt) {
+    TempDir dir;
+    fs::create_directories(dir.path / "sounds");
+    test::writeWav(dir.path / "sounds" / "blip.wav", 8000, 1, 16, 400);
+    std::ofstream(dir.path / "sounds" / "sounds.json")
+        << R"({"sounds": [{"name": "lose", "file": "blip.wav", "file": "other.wav"}]})";
+    eng::Assets assets;
+    assets.contentDir = dir.path;
+    eng::registerClipLoader(assets);
+    try {
+        assets.get<eng::AudioClip>("lose");
+        FAIL() << "a repeated key must not load";
+    } catch (const std::runtime_error& e) {
+        const std::string what = e.what();
+        EXPECT_NE(what.find("sounds.json"), std::string::npos) << what;
+        EXPECT_NE(what.find("given twice"), std::string::npos) << what;
+    }
+}
+
 TEST(AudioClip, EveryShippedSoundHasTheLengthItsListGives) {
     eng::Assets assets;
     assets.contentDir = eng::defaultContentDir();
