@@ -452,10 +452,6 @@ SpriteMetricsTable spriteMetrics(const json& j, const std::string& source) {
     return out;
 }
 
-SpriteMetricsTable readSpriteMetrics(const std::filesystem::path& catalogue) {
-    return spriteMetrics(readJsonFile(catalogue), catalogue.string());
-}
-
 std::shared_ptr<const SkeletonData> parseSkeleton(const json& j, const std::string& name,
                                                   const SpriteMetricsTable& sprites) {
     try {

@@ -3,7 +3,6 @@
 // order, attachments (sprites or flat shapes), skins that swap attachments and
 // tint slots, and animations with key frames and named events. Immutable once
 // loaded; every SkeletonAnimation using it shares one copy.
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -128,8 +127,6 @@ using SpriteMetricsTable = std::map<std::string, SpriteMetrics, std::less<>>;
 /// The sizes and pivots of a sprite catalogue (content/sprites/sprites.json);
 /// throws std::runtime_error naming `source`.
 SpriteMetricsTable spriteMetrics(const nlohmann::json& catalogue, const std::string& source);
-/// The same, read from the file.
-SpriteMetricsTable readSpriteMetrics(const std::filesystem::path& catalogue);
 
 /// Builds a skeleton from its JSON; throws std::runtime_error naming what is wrong.
 /// Sprite attachments without an authored size take theirs from `sprites`.

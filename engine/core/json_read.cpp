@@ -1,10 +1,10 @@
 #include "engine/core/json_read.h"
 
-#include "engine/core/json_scan.h"
-
 #include <fstream>
 #include <sstream>
 #include <vector>
+
+#include "engine/core/json_scan.h"
 
 namespace eng {
 

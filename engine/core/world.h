@@ -75,7 +75,8 @@ public:
     std::unique_ptr<GameObject> cloneDetached(const GameObject& original, bool asTemplate);
     /// Gives `into` (an object of the scene) the place, components and children
     /// of the detached `built`, which goes; what referred to `built` refers to
-    /// `into`. Components come before children, as they would have been created.
+    /// `into`. Its children are in place before its components wake, as in a
+    /// tree that was built whole.
     void fillFrom(GameObject& into, std::unique_ptr<GameObject> built);
     /// Takes effect at the end of the frame.
     void destroy(GameObject* object);

@@ -69,8 +69,12 @@ private:
 Loader::Loader(World& world) : world_(world) {}
 
 void Loader::install(World& world) {
-    if (world.assets().hasLoader("template")) return;
     World* w = &world;
+    if (!world.assets().hasLoader(kSceneDocument))
+        world.assets().registerLoader(kSceneDocument, [w](const std::string& name) -> std::shared_ptr<const void> {
+            return std::make_shared<const json>(readJson(Loader(*w).scenePath(name)));
+        });
+    if (world.assets().hasLoader("template")) return;
     world.assets().registerLoader("template", [w](const std::string& name) -> std::shared_ptr<const void> {
         Loader loader(*w);
         const std::string file = loader.templatePath(name).string();
@@ -140,13 +144,8 @@ std::vector<std::unique_ptr<GameObject>> Loader::build(const json& objects, cons
 }
 
 std::shared_ptr<const json> Loader::sceneDocument(const std::string& name) {
-    if (auto kept = world_.assets().take(kSceneDocument, name)) {
-        world_.assets().put(kSceneDocument, name, kept);
-        return std::static_pointer_cast<const json>(kept);
-    }
-    auto doc = std::make_shared<const json>(readJson(scenePath(name)));
-    world_.assets().put(kSceneDocument, name, doc);
-    return doc;
+    install(world_);
+    return std::static_pointer_cast<const json>(world_.assets().get(kSceneDocument, name));
 }
 
 std::vector<std::unique_ptr<GameObject>> Loader::loadScene(const std::string& name) {

@@ -129,7 +129,7 @@ void PhysicsWorld::syncCollider(Collider& c) {
         const float r = t.rotation();
         if (p.x != L.lastPos.x || p.y != L.lastPos.y || r != L.lastRot) {
             const bool wasInReach = reachable({L.lastPos.x, L.lastPos.y, 0});
-            if (reachable(p)) L.ownStatic->SetTransform(safePosition(p), safeAngle(r * kDegToRad));
+            if (reachable(p)) L.ownStatic->SetTransform({p.x, p.y}, safeAngle(r * kDegToRad));
             L.lastPos = {p.x, p.y};
             L.lastRot = r;
             newProxies_ = true;

@@ -542,7 +542,7 @@ void PhysicsWorld::teleportBody(Body& b, Vec2 position, float radians) {
     if (!body) return;
     // Out of reach the body stays where it is (Box2D would lose its shapes' precision).
     if (!reachable({position.x, position.y, 0})) return;
-    body->SetTransform(safePosition({position.x, position.y, 0}), safeAngle(radians));
+    body->SetTransform(toB2(position), safeAngle(radians));
     b.live_.lastBodyPos = position;
     b.live_.lastBodyAngle = radians;
     newProxies_ = true;

@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
-
 #include <nlohmann/json.hpp>
 
 #include "engine/core/json_read.h"

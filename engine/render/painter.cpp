@@ -247,6 +247,13 @@ SDL_Texture* Painter::texture(Entry* e) {
     return e->texture;
 }
 
+void Painter::drawDirect(const SpanPicture& picture, int x, int y) {
+    SDL_Rect area;
+    if (!directArea(area)) return;
+    SDL_RenderFlush(renderer_);  // what SDL has queued goes under it
+    picture.draw(target_, x, y, area);
+}
+
 bool Painter::directArea(SDL_Rect& area) const {
     area = {0, 0, target_->w, target_->h};
     if (clips_.empty()) return true;
@@ -433,13 +440,9 @@ void Painter::drawSprite(const Sprite& s, const SpriteDraw& d) {
         fillRect(d.dst, {d.color.r * u->r, d.color.g * u->g, d.color.b * u->b, d.color.a * u->a});
     } else if (ir.w > 0 && ir.h > 0) {
         Entry* e = software_ ? baked(s, ir.w, ir.h, d, true, direct_) : nullptr;
-        SDL_Rect cut;
         SDL_Texture* t = nullptr;
         if (e && e->picture) {
-            if (directArea(cut)) {
-                SDL_RenderFlush(renderer_);  // what SDL has queued goes under it
-                e->picture->draw(target_, ir.x, ir.y, cut);
-            }
+            drawDirect(*e->picture, ir.x, ir.y);
         } else if ((t = texture(e))) {
             applyMods(t, {1, 1, 1, 1}, s.opaque() && d.color.a >= 0.999f);
             SDL_RenderCopy(renderer_, t, nullptr, &ir);
@@ -709,12 +712,8 @@ void Painter::drawText(const TextImage& t, float x, float y, float alpha) {
         return;
     }
     ++stats_.drawn;
-    SDL_Rect area;
     if (t.picture && byte(alpha) == 255) {
-        if (directArea(area)) {
-            SDL_RenderFlush(renderer_);
-            t.picture->draw(target_, dst.x, dst.y, area);
-        }
+        drawDirect(*t.picture, dst.x, dst.y);
         return;
     }
     SDL_SetTextureAlphaMod(t.texture, byte(alpha));

@@ -143,6 +143,8 @@ private:
     SDL_Texture* texture(Entry* e);
     /// What direct drawing may touch: the picture within the clip in force.
     bool directArea(SDL_Rect& area) const;
+    /// `picture` onto target_'s pixels at (x, y), within the clip, over what SDL has queued.
+    void drawDirect(const SpanPicture& picture, int x, int y);
     SDL_Texture* mask(int w, int h, float radius);
     void copyScaled(SDL_Texture* tex, const Sprite& s, const SpriteDraw& d);
     void applyMods(SDL_Texture* tex, Color c, bool opaque);

@@ -414,9 +414,14 @@ std::unique_ptr<eng::GameObject> buildLevelTree(eng::World& world, const json& d
     return built;
 }
 
-std::unique_ptr<eng::GameObject> loadLevelTree(eng::World& world, const std::string& name) {
+// The file of a level by its name; a name that is not a level's is refused.
+std::filesystem::path namedLevelPath(const eng::World& world, const std::string& name) {
     if (!isLevelName(name)) throw LevelError("bad level name '" + name + "' (levels are named Level1, Level2, ...)");
-    const auto path = levelPath(world, name);
+    return levelPath(world, name);
+}
+
+std::unique_ptr<eng::GameObject> loadLevelTree(eng::World& world, const std::string& name) {
+    const auto path = namedLevelPath(world, name);
     return buildLevelTree(world, eng::Loader::readJson(path), name, path.string());
 }
 
@@ -438,8 +443,7 @@ void install(eng::World& world) {
     // The game scene lists every level and a run plays few: each is read and
     // built when first played (or looked into), so only a missing file fails here.
     assets.registerLoader("level", [w](const std::string& name) -> std::shared_ptr<const void> {
-        if (!isLevelName(name)) throw LevelError("bad level name '" + name + "' (levels are named Level1, Level2, ...)");
-        const auto path = levelPath(*w, name);
+        const auto path = namedLevelPath(*w, name);
         std::error_code ec;
         if (!std::filesystem::is_regular_file(path, ec)) throw LevelError(path.string() + ": cannot be read");
         return std::make_shared<eng::Prefab>(name, [w, name] { return loadLevelTree(*w, name); });

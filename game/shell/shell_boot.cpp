@@ -33,10 +33,15 @@ const bool kRegistered = [] {
         auto it = options.extra.find("until-scene");
         if (it == options.extra.end()) return;
         // A scene that is not there would never come up: the run would go its full length.
-        const auto file = world.assets().contentDir / "scenes" / (it->second + ".json");
-        std::error_code ec;
-        if (!eng::Loader::isSceneName(it->second) || !std::filesystem::is_regular_file(file, ec))
-            throw std::runtime_error("--until-scene " + it->second + ": there is no such scene (" + file.string() + ")");
+        std::string why;
+        try {
+            const auto file = eng::Loader(world).scenePath(it->second);
+            std::error_code ec;
+            if (!std::filesystem::is_regular_file(file, ec)) why = file.string() + " is not there";
+        } catch (const eng::LoadError& e) {
+            why = e.what();
+        }
+        if (!why.empty()) throw std::runtime_error("--until-scene " + it->second + ": there is no such scene (" + why + ")");
         world.addSystem(std::make_unique<StopInScene>(it->second));
     });
     return true;
